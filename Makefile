@@ -1,0 +1,27 @@
+# The two commands of the README: `make run` plays the show, `make test` runs every test.
+# Both install what is missing first, then configure and build.
+
+RUN_BUILD  := build/release
+TEST_BUILD := build/test
+JOBS       ?= $(shell nproc)
+XVFB       := xvfb-run -a -s "-screen 0 1024x768x24"
+# GL tests and tools need a display; without one they get their own Xvfb.
+ON_DISPLAY := $(if $(DISPLAY),,$(XVFB))
+
+.PHONY: run test build test-build music assets video bench
+
+run: build
+	./$(RUN_BUILD)/show
+
+build:
+	@scripts/install-deps run
+	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(RUN_BUILD) -j$(JOBS) --target show
+
+test-build:
+	@scripts/install-deps test
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
+	@cmake --build $(TEST_BUILD) -j$(JOBS)
+
+test: test-build
+	cd $(TEST_BUILD) && SDL_AUDIODRIVER=dummy $(ON_DISPLAY) ctest --output-on-failure -j$(JOBS)

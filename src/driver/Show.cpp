@@ -1,0 +1,87 @@
+#include "driver/Show.h"
+
+#include "driver/SceneTable.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+namespace {
+
+constexpr double kFieldOfViewDegrees = 45.0;
+constexpr double kNearPlane = 1.0;
+constexpr double kFarPlane = 100.0;
+
+} // namespace
+
+void SetUpProjection(const SDL_Surface* screen) {
+    glViewport(0, 0, screen->w, screen->h);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const float aspect = static_cast<float>(screen->w) / static_cast<float>(screen->h);
+    gluPerspective(kFieldOfViewDegrees, aspect, kNearPlane, kFarPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+std::vector<CPart*> CreateScenes(SDL_Surface* screen) {
+    std::vector<CPart*> parts;
+    for (SceneFactory create : kSceneTable)
+        parts.push_back(create(screen));
+    return parts;
+}
+
+bool InitScenes(Show& show) {
+    for (CPart* part : show.parts)
+        if (!part->Init())
+            return false;
+    return true;
+}
+
+void BeginShow(Show& show) {
+    show.current = 0;
+    show.quit = show.parts.empty();
+    if (!show.quit)
+        show.parts[0]->Start();
+}
+
+void RunTick(Show& show, const Present& present) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    CPart* part = show.parts[show.current];
+    if (part->Draw()) {
+        present();
+        return;
+    }
+    part->Stop();
+    ++show.current;
+    if (show.current == static_cast<int>(show.parts.size())) {
+        show.quit = true;
+        return;
+    }
+    show.parts[show.current]->Start();
+    present(); // the last frame that the finished scene drew
+}
+
+void HandleEvent(Show& show, const SDL_Event& event, const Present& present) {
+    switch (event.type) {
+    case SDL_QUIT:
+        show.quit = true;
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_ESCAPE)
+            show.quit = true;
+        break;
+    case SDL_USEREVENT:
+        RunTick(show, present);
+        break;
+    default:
+        break;
+    }
+}
+
+void ReleaseScenes(Show& show) {
+    for (CPart*& part : show.parts) {
+        part->Release();
+        DeleteOwned(part);
+    }
+}

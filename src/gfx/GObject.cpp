@@ -1,0 +1,112 @@
+#include "gfx/GObject.h"
+
+#include "gfx/Surface.h"
+
+#include <GL/glu.h>
+
+#include <cstdio>
+
+namespace {
+
+void ReportMissing(const std::string& path) {
+    std::printf("No such texname: %s\n", path.c_str());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+GObject::GObject() = default;
+
+// Frees the image whether or not it was uploaded: a pixel map never sets `loaded`, and its image would leak.
+GObject::~GObject() { SDL_FreeSurface(surface); }
+
+void GObject::SetColor(float r, float g, float b, float a) {
+    color[0] = r;
+    color[1] = g;
+    color[2] = b;
+    color[3] = a;
+    hasColor = true;
+}
+
+bool GObject::LoadImage(const std::string& path) {
+    if (path.empty())
+        return false;
+    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "r");
+    if (!stream)
+        return false;
+    if (surface) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+        loaded = false;
+    }
+    surface = DecodeImage(stream);
+    return surface != nullptr;
+}
+
+GLenum GObject::PixelFormat() const { return surface->format->Amask ? GL_RGBA : GL_RGB; }
+
+void GObject::LoadTexture(const std::string& path) {
+    if (!LoadImage(path)) {
+        ReportMissing(path);
+        return;
+    }
+    if (texture == 0)
+        glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    SDL_LockSurface(surface);
+    const TightRows rows(surface);
+    glTexImage2D(GL_TEXTURE_2D, 0, surface->format->BytesPerPixel, surface->w, surface->h, 0, PixelFormat(),
+                 GL_UNSIGNED_BYTE, rows.Data());
+    SDL_UnlockSurface(surface);
+    SetTexParams();
+    loaded = true;
+}
+
+void GObject::LoadMipmaps(const std::string& path) {
+    if (!LoadImage(path)) {
+        ReportMissing(path);
+        return;
+    }
+    if (texture == 0)
+        glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    SetTexParams();
+    SDL_LockSurface(surface);
+    const TightRows rows(surface);
+    const GLenum format = PixelFormat();
+    gluBuild2DMipmaps(GL_TEXTURE_2D, format, surface->w, surface->h, format, GL_UNSIGNED_BYTE, rows.Data());
+    SDL_UnlockSurface(surface);
+    loaded = true;
+}
+
+void GObject::SetTexParams() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+void GObject::Draw() {
+    glPushMatrix();
+    glTranslatef(position.x, position.y, position.z);
+    glRotatef(rotation.x, 1, 0, 0);
+    glRotatef(rotation.y, 0, 1, 0);
+    glRotatef(rotation.z, 0, 0, 1);
+    glScalef(scale.x, scale.y, scale.z);
+    BeginRender();
+    glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
+    if (hasColor)
+        glColor4f(color[0], color[1], color[2], color[3]);
+    const bool withTexture = loaded && textured;
+    if (withTexture) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    Render();
+    if (withTexture)
+        glDisable(GL_TEXTURE_2D);
+    EndRender();
+    glPopMatrix();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <string>
+
+struct Vec3 {
+    float x, y, z;
+};
+
+// The base of everything the scenes draw: a model transform (translate, then rotate about x, y and z in
+// degrees, then scale), an optional colour, the decoded image and the texture made from it. Draw is a fixed
+// template around the subclass's Render.
+class GObject {
+public:
+    GObject();
+    virtual ~GObject(); // frees the image; the texture lives until the GL context goes away
+
+    virtual void LoadTexture(const std::string& path); // single-level texture; "No such texname: " on failure
+    virtual void LoadMipmaps(const std::string& path); // full mipmap chain; same failure message
+    virtual void Draw();                               // transform, state, BeginRender, Render, EndRender
+    virtual void Render() = 0;                         // emits the geometry
+    virtual void BeginRender() {}
+    virtual void EndRender() {}
+    virtual void SetTexParams(); // clamps to the edge, linear filters; runs with the new texture bound
+
+    void SetTextured(bool on) { textured = on; }
+    void SetWireframe(bool on) { wireframe = on; }
+    void SetPosition(float x, float y, float z) { position = {x, y, z}; }
+    void SetPosition(const Vec3& v) { position = v; }
+    void SetRotation(float x, float y, float z) { rotation = {x, y, z}; }
+    void SetRotation(const Vec3& v) { rotation = v; }
+    void SetScale(float x, float y, float z) { scale = {x, y, z}; }
+    void SetScale(const Vec3& v) { scale = v; }
+    void SetColor(float r, float g, float b, float a);
+
+    // Decodes `path` (relative to the working directory) into `surface`; false when the path is empty, the
+    // file cannot be opened (nothing changes) or cannot be decoded (the old image is gone).
+    bool LoadImage(const std::string& path);
+
+protected:
+    Vec3 position{0, 0, 0};
+    Vec3 rotation{0, 0, 0}; // degrees
+    Vec3 scale{1, 1, 1};
+    float color[4] = {1, 1, 1, 1};
+    bool hasColor = false;
+    SDL_Surface* surface = nullptr; // owned
+    GLuint texture = 0;             // a pixel map keeps its pixel buffer's name here
+    bool loaded = false;
+    bool textured = true;
+    bool wireframe = false;
+
+    GLenum PixelFormat() const; // GL_RGBA when the image has an alpha channel, else GL_RGB
+};
