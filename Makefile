@@ -4,6 +4,8 @@
 RUN_BUILD  := build/release
 TEST_BUILD := build/test
 JOBS       ?= $(shell nproc)
+# Debian's Python, which has the Pillow and NumPy that install-deps brings.
+PYTHON     ?= /usr/bin/python3
 XVFB       := xvfb-run -a -s "-screen 0 1024x768x24"
 # GL tests and tools need a display; without one they get their own Xvfb.
 ON_DISPLAY := $(if $(DISPLAY),,$(XVFB))
@@ -25,3 +27,8 @@ test-build:
 
 test: test-build
 	cd $(TEST_BUILD) && SDL_AUDIODRIVER=dummy $(ON_DISPLAY) ctest --output-on-failure -j$(JOBS)
+
+# Regenerates every picture in data/ bit for bit; the show's build never runs this.
+assets:
+	@scripts/install-deps test
+	$(PYTHON) tools/assets/build.py data
