@@ -10,7 +10,9 @@ void CPart::StartTimer() {
     elapsed = 0;
 }
 
-void CPart::ResetTimer() { timerStarted = false; }
+void CPart::ResetTimer() {
+    timerStarted = false;
+}
 
 uint32_t CPart::GetTime() {
     const uint32_t reading = MillisecondMicrosBetween(startTime, ReadTimeOfDay());

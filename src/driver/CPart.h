@@ -19,19 +19,20 @@ public:
     virtual bool Draw() = 0;    // draws one frame; false once the scene is over
     virtual void Release() = 0; // deletes every object the scene owns; a second call does nothing
 
-    void StartTimer(); // takes the start time once; later calls leave the clock running
-    void ResetTimer(); // the next StartTimer takes a new start time
+    void StartTimer();  // takes the start time once; later calls leave the clock running
+    void ResetTimer();  // the next StartTimer takes a new start time
     uint32_t GetTime(); // microseconds since StartTimer, whole milliseconds, 32-bit wrapping
 
 protected:
-    SDL_Surface* screen;    // the video surface, not owned
+    SDL_Surface* screen; // the video surface, not owned
     TimeOfDay startTime{0, 0};
     bool timerStarted = false;
-    uint32_t delta = 0;     // microseconds between the last two GetTime readings
-    uint32_t elapsed = 0;   // the last GetTime reading
+    uint32_t delta = 0;   // microseconds between the last two GetTime readings
+    uint32_t elapsed = 0; // the last GetTime reading
 };
 
-// Deletes an owned object through its virtual destructor and nulls the pointer, so a second call does nothing.
+// Deletes an owned object through its virtual destructor and nulls the pointer, so a second call does
+// nothing.
 template <class T> void DeleteOwned(T*& object) {
     delete object;
     object = nullptr;

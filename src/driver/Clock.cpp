@@ -48,4 +48,6 @@ void AdvanceVirtualClock(int64_t micros) {
     }
 }
 
-void UseSystemClock() { virtualClockOn = false; }
+void UseSystemClock() {
+    virtualClockOn = false;
+}

@@ -27,7 +27,9 @@ int Fail(const char* format) {
     return 1;
 }
 
-void PresentFrame() { SDL_GL_SwapBuffers(); }
+void PresentFrame() {
+    SDL_GL_SwapBuffers();
+}
 
 } // namespace
 

@@ -8,8 +8,9 @@ struct SDL_Surface;
 
 using SceneFactory = CPart* (*)(SDL_Surface* screen);
 
-template <class Scene> CPart* MakeScene(SDL_Surface* screen) { return new Scene(screen); }
+template <class Scene> CPart* MakeScene(SDL_Surface* screen) {
+    return new Scene(screen);
+}
 
 // The scenes in show order.
-inline const std::vector<SceneFactory> kSceneTable = {
-};
+inline const std::vector<SceneFactory> kSceneTable = {};

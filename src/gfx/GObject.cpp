@@ -18,7 +18,9 @@ void ReportMissing(const std::string& path) {
 GObject::GObject() = default;
 
 // Frees the image whether or not it was uploaded: a pixel map never sets `loaded`, and its image would leak.
-GObject::~GObject() { SDL_FreeSurface(surface); }
+GObject::~GObject() {
+    SDL_FreeSurface(surface);
+}
 
 void GObject::SetColor(float r, float g, float b, float a) {
     color[0] = r;
@@ -43,7 +45,9 @@ bool GObject::LoadImage(const std::string& path) {
     return surface != nullptr;
 }
 
-GLenum GObject::PixelFormat() const { return surface->format->Amask ? GL_RGBA : GL_RGB; }
+GLenum GObject::PixelFormat() const {
+    return surface->format->Amask ? GL_RGBA : GL_RGB;
+}
 
 void GObject::LoadTexture(const std::string& path) {
     if (!LoadImage(path)) {
@@ -55,6 +59,7 @@ void GObject::LoadTexture(const std::string& path) {
     glBindTexture(GL_TEXTURE_2D, texture);
     SDL_LockSurface(surface);
     const TightRows rows(surface);
+    const TightUnpack unpack;
     glTexImage2D(GL_TEXTURE_2D, 0, surface->format->BytesPerPixel, surface->w, surface->h, 0, PixelFormat(),
                  GL_UNSIGNED_BYTE, rows.Data());
     SDL_UnlockSurface(surface);
@@ -73,6 +78,7 @@ void GObject::LoadMipmaps(const std::string& path) {
     SetTexParams();
     SDL_LockSurface(surface);
     const TightRows rows(surface);
+    const TightUnpack unpack;
     const GLenum format = PixelFormat();
     gluBuild2DMipmaps(GL_TEXTURE_2D, format, surface->w, surface->h, format, GL_UNSIGNED_BYTE, rows.Data());
     SDL_UnlockSurface(surface);

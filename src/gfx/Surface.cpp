@@ -8,10 +8,12 @@ namespace {
 
 // Masks under which the bytes of a pixel lie R, G, B (, A) in memory.
 #if SDL_BYTEORDER == SDL_LIL_ENDIAN
-constexpr Uint32 kRedMask = 0x000000ff, kGreenMask = 0x0000ff00, kBlueMask = 0x00ff0000, kAlphaMask = 0xff000000;
+constexpr Uint32 kRedMask = 0x000000ff, kGreenMask = 0x0000ff00, kBlueMask = 0x00ff0000,
+                 kAlphaMask = 0xff000000;
 constexpr Uint32 kRed24 = 0x0000ff, kGreen24 = 0x00ff00, kBlue24 = 0xff0000;
 #else
-constexpr Uint32 kRedMask = 0xff000000, kGreenMask = 0x00ff0000, kBlueMask = 0x0000ff00, kAlphaMask = 0x000000ff;
+constexpr Uint32 kRedMask = 0xff000000, kGreenMask = 0x00ff0000, kBlueMask = 0x0000ff00,
+                 kAlphaMask = 0x000000ff;
 constexpr Uint32 kRed24 = 0xff0000, kGreen24 = 0x00ff00, kBlue24 = 0x0000ff;
 #endif
 
@@ -42,8 +44,8 @@ SDL_Surface* ConvertToByteOrder(SDL_Surface* source) {
     const bool alpha = HasTransparency(source);
     SDL_Surface* target;
     if (alpha) {
-        target = SDL_CreateRGBSurface(SDL_SWSURFACE, source->w, source->h, 32, kRedMask, kGreenMask, kBlueMask,
-                                      kAlphaMask);
+        target = SDL_CreateRGBSurface(SDL_SWSURFACE, source->w, source->h, 32, kRedMask, kGreenMask,
+                                      kBlueMask, kAlphaMask);
     } else {
         target = SDL_CreateRGBSurface(SDL_SWSURFACE, source->w, source->h, 24, kRed24, kGreen24, kBlue24, 0);
     }
@@ -80,10 +82,11 @@ SDL_Surface* ConvertToByteOrder(SDL_Surface* source) {
 bool IsByteOrderRGBOrRGBA(const SDL_Surface* surface) {
     const SDL_PixelFormat* f = surface->format;
     if (f->BytesPerPixel == 4)
-        return f->Rmask == kRedMask && f->Gmask == kGreenMask && f->Bmask == kBlueMask && f->Amask == kAlphaMask &&
-               !(surface->flags & SDL_SRCCOLORKEY);
+        return f->Rmask == kRedMask && f->Gmask == kGreenMask && f->Bmask == kBlueMask &&
+               f->Amask == kAlphaMask && !(surface->flags & SDL_SRCCOLORKEY);
     if (f->BytesPerPixel == 3)
-        return f->Rmask == kRed24 && f->Gmask == kGreen24 && f->Bmask == kBlue24 && !(surface->flags & SDL_SRCCOLORKEY);
+        return f->Rmask == kRed24 && f->Gmask == kGreen24 && f->Bmask == kBlue24 &&
+               !(surface->flags & SDL_SRCCOLORKEY);
     return false;
 }
 
@@ -97,8 +100,8 @@ SDL_Surface* DecodeImage(SDL_RWops* stream) {
 }
 
 TightRows::TightRows(const SDL_Surface* surface)
-    : data(surface->pixels),
-      size(static_cast<uint32_t>(surface->w) * surface->format->BytesPerPixel * static_cast<uint32_t>(surface->h)) {
+    : data(surface->pixels), size(static_cast<uint32_t>(surface->w) * surface->format->BytesPerPixel *
+                                  static_cast<uint32_t>(surface->h)) {
     const size_t rowBytes = static_cast<size_t>(surface->w) * surface->format->BytesPerPixel;
     if (surface->pitch == static_cast<int>(rowBytes))
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <GL/gl.h>
 #include <SDL.h>
 
 #include <cstdint>
@@ -27,4 +28,19 @@ private:
     std::vector<uint8_t> repacked;
     const void* data;
     uint32_t size;
+};
+
+// Uploads tight rows with unpack alignment 1 and puts back whatever alignment was in force.
+class TightUnpack {
+public:
+    TightUnpack() {
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &previous);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    }
+    ~TightUnpack() { glPixelStorei(GL_UNPACK_ALIGNMENT, previous); }
+    TightUnpack(const TightUnpack&) = delete;
+    TightUnpack& operator=(const TightUnpack&) = delete;
+
+private:
+    GLint previous = 4;
 };

@@ -1,0 +1,49 @@
+#include "GlTestEnv.h"
+
+#include "driver/Show.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+SDL_Surface* screen = nullptr;
+
+class GlEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_GE(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenDepth, kVideoFlags);
+        ASSERT_NE(screen, nullptr) << "no OpenGL video mode (is there an X display?): " << SDL_GetError();
+        SetUpProjection(screen);
+    }
+    void TearDown() override { SDL_Quit(); }
+};
+
+} // namespace
+
+SDL_Surface* TestScreen() {
+    return screen;
+}
+
+Rgba ReadScreenPixel(int x, int y) {
+    Rgba c{};
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, kScreenHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &c);
+    return c;
+}
+
+void BeginTestFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new GlEnvironment);
+    return RUN_ALL_TESTS();
+}

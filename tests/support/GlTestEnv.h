@@ -1,0 +1,16 @@
+#pragma once
+
+#include "TestPng.h"
+
+#include <SDL.h>
+
+// The 1024x768 OpenGL video mode with the show's projection, opened once per test binary by the support
+// library's main (SDL video and timer only: no audio, no music).
+SDL_Surface* TestScreen();
+
+// The back buffer's pixel at design point (x, y): x to the right, y down from the top edge.
+Rgba ReadScreenPixel(int x, int y);
+
+// Clears the colour and depth buffers and loads the identity model-view matrix, as the driver does before
+// each frame.
+void BeginTestFrame();

@@ -1,0 +1,155 @@
+// The driver's tick and hand-over with small recording scenes: what runs on which tick, when frames are
+// presented, and that every scene is released and deleted once.
+
+#include "GlTestEnv.h"
+#include "driver/SceneTable.h"
+#include "driver/Show.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> journal; // what every scene did, in order
+
+class ScriptedScene : public CPart {
+public:
+    // Draw returns false on its `frames`-th call.
+    ScriptedScene(std::string name, int frames) : CPart(nullptr), name(std::move(name)), frames(frames) {}
+    ~ScriptedScene() override { journal.push_back(name + ".delete"); }
+    bool Init() override { return Log("Init"), true; }
+    void Start() override { Log("Start"); }
+    void Stop() override { Log("Stop"); }
+    bool Draw() override { return Log("Draw"), ++drawn < frames; }
+    void Release() override { Log("Release"); }
+
+private:
+    void Log(const char* what) { journal.push_back(name + "." + what); }
+    std::string name;
+    int frames;
+    int drawn = 0;
+};
+
+class Handover : public ::testing::Test {
+protected:
+    void SetUp() override {
+        journal.clear();
+        show.parts = {new ScriptedScene("a", 2), new ScriptedScene("b", 1), new ScriptedScene("c", 3)};
+    }
+    void TearDown() override {
+        for (CPart* part : show.parts)
+            delete part;
+    }
+    // Runs one tick and says which journal lines it wrote and whether it presented the frame.
+    std::vector<std::string> Tick(bool& presented) {
+        const size_t before = journal.size();
+        presented = false;
+        RunTick(show, [&] { presented = true; });
+        return {journal.begin() + before, journal.end()};
+    }
+    using Lines = std::vector<std::string>;
+    Show show;
+};
+
+TEST_F(Handover, StopAndNextStartShareATickAndTheLastEndIsNotPresented) {
+    ASSERT_TRUE(InitScenes(show));
+    EXPECT_EQ(journal, (Lines{"a.Init", "b.Init", "c.Init"}));
+    journal.clear();
+    BeginShow(show);
+    EXPECT_EQ(journal, (Lines{"a.Start"}));
+
+    struct Expected {
+        Lines lines;
+        bool presented;
+        int current;
+        bool quit;
+    };
+    const Expected ticks[] = {
+        {{"a.Draw"}, true, 0, false},
+        {{"a.Draw", "a.Stop", "b.Start"}, true, 1, false}, // the finished scene's last frame is shown
+        {{"b.Draw", "b.Stop", "c.Start"}, true, 2, false}, // a scene's first Draw comes one tick after Start
+        {{"c.Draw"}, true, 2, false},
+        {{"c.Draw"}, true, 2, false},
+        {{"c.Draw", "c.Stop"}, false, 3, true}, // the last scene ends: quit, no swap
+    };
+    for (const Expected& expected : ticks) {
+        bool presented;
+        EXPECT_EQ(Tick(presented), expected.lines);
+        EXPECT_EQ(presented, expected.presented);
+        EXPECT_EQ(show.current, expected.current);
+        EXPECT_EQ(show.quit, expected.quit);
+    }
+}
+
+TEST_F(Handover, EventsDriveTheShow) {
+    InitScenes(show);
+    BeginShow(show);
+    int presented = 0;
+    const Present count = [&] { ++presented; };
+    auto send = [&](SDL_Event event) { HandleEvent(show, event, count); };
+
+    SDL_Event tick{};
+    tick.type = SDL_USEREVENT;
+    send(tick);
+    EXPECT_EQ(presented, 1);
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_SPACE;
+    send(key);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    send(motion);
+    EXPECT_FALSE(show.quit) << "keys other than Escape and other events do nothing";
+    EXPECT_EQ(presented, 1);
+
+    key.key.keysym.sym = SDLK_ESCAPE;
+    send(key);
+    EXPECT_TRUE(show.quit);
+
+    show.quit = false;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    send(quit);
+    EXPECT_TRUE(show.quit) << "a quit request from the window system ends the show like Escape";
+}
+
+TEST_F(Handover, EarlyEndReleasesAndDeletesEverySceneOnce) {
+    InitScenes(show);
+    BeginShow(show);
+    bool presented;
+    Tick(presented);
+    journal.clear();
+    ReleaseScenes(show); // as after Escape during the first scene: b and c were never started
+    EXPECT_EQ(journal, (Lines{"a.Release", "a.delete", "b.Release", "b.delete", "c.Release", "c.delete"}));
+    for (CPart* part : show.parts)
+        EXPECT_EQ(part, nullptr);
+}
+
+class FailingScene : public ScriptedScene {
+public:
+    FailingScene() : ScriptedScene("bad", 1) {}
+    bool Init() override { return false; }
+};
+
+TEST_F(Handover, InitStopsAtTheFirstFailure) {
+    delete show.parts[1];
+    show.parts[1] = new FailingScene;
+    journal.clear();
+    EXPECT_FALSE(InitScenes(show));
+    EXPECT_EQ(journal, (Lines{"a.Init"})) << "the scenes after a failure are not initialised";
+}
+
+TEST(SceneTable, BuildsEverySceneInShowOrder) {
+    const std::vector<CPart*> parts = CreateScenes(TestScreen());
+    EXPECT_EQ(parts.size(), kSceneTable.size());
+    for (CPart* part : parts) {
+        EXPECT_NE(part, nullptr);
+        part->Release();
+        delete part;
+    }
+}
+
+} // namespace
