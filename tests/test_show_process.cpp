@@ -116,8 +116,13 @@ Window FindShowWindow(Display* display) {
     return found;
 }
 
+// The show may close its window at any moment (it ends by itself after its last scene): a request about a
+// window that has just gone is not a failure of the test.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 // Waits for the show's window; false if the show ended or no window came.
 bool WaitForWindow(ShowProcess& show, Display* display, Window& window) {
+    XSetErrorHandler(IgnoreXErrors);
     for (int i = 0; i < 500 && show.Running(); ++i) {
         window = FindShowWindow(display);
         if (window != None)
