@@ -79,6 +79,7 @@ public:
         }
         return exitStatus;
     }
+    pid_t Pid() const { return pid; }
     std::string Output() const {
         std::ifstream in("stdout.txt");
         return {std::istreambuf_iterator<char>(in), {}};
@@ -99,8 +100,25 @@ void PlaceMusic(const FixtureDir& fixture) {
     std::filesystem::copy_file(TEST_FIXTURES "/short.ogg", fixture.Path("data/muzon_dlya_tarvik.ogg"));
 }
 
-// The show's top-level window on the display, once it is mapped; None until then.
-Window FindShowWindow(Display* display) {
+// The process that owns a window, as the window says (_NET_WM_PID); 0 when it does not say.
+unsigned long WindowPid(Display* display, Window window) {
+    Atom type;
+    int format;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    unsigned long pid = 0;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
+                           XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+        data && items == 1 && format == 32)
+        pid = *reinterpret_cast<unsigned long*>(data);
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+// The show's top-level window on the display, once it is mapped; None until then. The test binary's own GL
+// window has the same size, so the window is told by its owner.
+Window FindShowWindow(Display* display, pid_t showPid) {
     Window root, parent, *children = nullptr;
     unsigned count = 0;
     Window found = None;
@@ -108,7 +126,8 @@ Window FindShowWindow(Display* display) {
     for (unsigned i = 0; i < count && found == None; ++i) {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-            attributes.width == 1024 && attributes.height == 768)
+            attributes.width == 1024 && attributes.height == 768 &&
+            WindowPid(display, children[i]) == static_cast<unsigned long>(showPid))
             found = children[i];
     }
     if (children)
@@ -124,7 +143,7 @@ int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 bool WaitForWindow(ShowProcess& show, Display* display, Window& window) {
     XSetErrorHandler(IgnoreXErrors);
     for (int i = 0; i < 500 && show.Running(); ++i) {
-        window = FindShowWindow(display);
+        window = FindShowWindow(display, show.Pid());
         if (window != None)
             return true;
         std::this_thread::sleep_for(20ms);
