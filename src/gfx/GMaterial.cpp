@@ -62,12 +62,9 @@ void GTexture::Load() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    // The rows are tight, so they go up with alignment 1 whatever the caller's unpack state is.
     const TightRows rows(surface);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const TightUnpack unpack;
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, surface->w, surface->h, format, GL_UNSIGNED_BYTE, rows.Data());
-    glPopClientAttrib();
     width = surface->w * (1.0f / kSize);
     height = surface->h * (1.0f / kSize);
     SDL_UnlockSurface(surface);

@@ -18,7 +18,9 @@ public:
     GTexture(const GTexture&) = delete;
     GTexture& operator=(const GTexture&) = delete;
 
-    void Load(); // decodes `path` and uploads it; on any failure the texture stays unloaded
+    // Decodes `path` and uploads it; on any failure the texture stays unloaded. An upload also sets the
+    // texture environment to replace, so the image shows in its own colours whatever the current colour.
+    void Load();
     void Bind(); // enables texturing with this texture; does nothing while unloaded
 
     bool Loaded() const { return loaded; }
