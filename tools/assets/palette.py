@@ -33,6 +33,7 @@ HOUSE = {
     "sea": "#2f7f9a",
     "sky": "#6cc3e0",
     "vrolp": "#a98bf0",
+    "iris": "#6d55b8",
 }
 
 
