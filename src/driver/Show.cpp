@@ -37,11 +37,11 @@ bool InitScenes(Show& show) {
     return true;
 }
 
-void BeginShow(Show& show) {
-    show.current = 0;
-    show.quit = show.parts.empty();
+void BeginShow(Show& show, int first) {
+    show.current = first;
+    show.quit = first >= static_cast<int>(show.parts.size());
     if (!show.quit)
-        show.parts[0]->Start();
+        show.parts[first]->Start();
 }
 
 void RunTick(Show& show, const Present& present) {

@@ -32,8 +32,8 @@ std::vector<CPart*> CreateScenes(SDL_Surface* screen);
 // Calls Init on every scene in order; false at the first that fails (the rest are left uninitialised).
 bool InitScenes(Show& show);
 
-// Starts scene 0: the show begins.
-void BeginShow(Show& show);
+// Starts scene `first` (0 in the show; the offline renderer may preview a later one): the show begins.
+void BeginShow(Show& show, int first = 0);
 
 // One tick: clear, identity model-view, Draw the current scene; when it ends, Stop it and Start the next on
 // this same tick. The frame is presented, except on the tick on which the last scene ends (the show quits).

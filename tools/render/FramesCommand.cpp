@@ -1,0 +1,55 @@
+#include "RenderCommands.h"
+#include "RgbImage.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+namespace {
+
+std::set<int> WantedTicks(const RenderOptions& options) {
+    std::set<int> ticks;
+    for (double seconds : options.atSeconds)
+        ticks.insert(NearestTick(seconds));
+    if (options.hasRange)
+        for (int tick = NearestTick(options.rangeFrom); tick <= NearestTick(options.rangeTo);
+             tick += options.everyTicks)
+            ticks.insert(tick);
+    return ticks;
+}
+
+} // namespace
+
+int RunFrames(OfflineShow& show, const RenderOptions& options) {
+    std::error_code failure;
+    std::filesystem::create_directories(options.out, failure);
+    if (failure) {
+        std::fprintf(stderr, "show-render: cannot make %s: %s\n", options.out.c_str(),
+                     failure.message().c_str());
+        return 1;
+    }
+
+    std::set<int> wanted = WantedTicks(options);
+    bool written = true;
+    const bool ended = show.Play(
+        [&](const PresentedTick& presented) {
+            if (!written || wanted.erase(presented.tick) == 0)
+                return;
+            const std::string path =
+                (std::filesystem::path(options.out) / FrameFileName(show, presented)).string();
+            std::string error;
+            written = WritePng(path, ReadBackFrame(kScreenWidth, kScreenHeight), error);
+            if (written)
+                std::puts(path.c_str());
+            else
+                std::fprintf(stderr, "show-render: %s\n", error.c_str());
+        },
+        *wanted.rbegin());
+    if (!written || !ended)
+        return 1;
+    for (int tick : wanted)
+        std::fprintf(stderr, "show-render: no frame at %.3f s: the show ended at %.3f s\n", TickSeconds(tick),
+                     TickSeconds(show.TickCount()));
+    return wanted.empty() ? 0 : 1;
+}

@@ -1,0 +1,82 @@
+#include "OfflineShow.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+
+// Any fixed start makes every run read the same times; this one is 2001-09-09 01:46:40 UTC.
+constexpr TimeOfDay kVirtualEpoch{1000000000, 0};
+constexpr double kMicrosPerSecond = 1e6;
+
+} // namespace
+
+double TickSeconds(int tick) {
+    return tick * static_cast<double>(kTickMicros) / kMicrosPerSecond;
+}
+
+int NearestTick(double seconds) {
+    const long tick = std::lround(seconds * kMicrosPerSecond / static_cast<double>(kTickMicros));
+    return tick < 1 ? 1 : static_cast<int>(tick);
+}
+
+OfflineShow::OfflineShow(const std::function<std::vector<CPart*>()>& create) {
+    UseVirtualClock(kVirtualEpoch);
+    show.parts = create();
+}
+
+OfflineShow::~OfflineShow() {
+    ReleaseScenes(show);
+}
+
+bool OfflineShow::Init() {
+    if (InitScenes(show))
+        return true;
+    std::puts("Unable to init parts");
+    return false;
+}
+
+bool OfflineShow::Begin(int firstScene) {
+    if (firstScene < 0 || firstScene >= SceneCount()) {
+        show.quit = true;
+        return firstScene == 0; // an empty scene table is a show that ends at once
+    }
+    BeginShow(show, firstScene);
+    return true;
+}
+
+void OfflineShow::Tick(const std::function<void(const PresentedTick&)>& onFrame) {
+    AdvanceVirtualClock(kTickMicros);
+    ++tick;
+    const PresentedTick presented{tick, show.current};
+    RunTick(show, [&] {
+        onFrame(presented);
+        SDL_GL_SwapBuffers();
+    });
+}
+
+bool OfflineShow::Play(const std::function<void(const PresentedTick&)>& onFrame, int lastTick) {
+    while (Running() && (lastTick == 0 || tick < lastTick)) {
+        if (tick >= kMaxShowTicks) {
+            std::fprintf(stderr, "show-render: the show did not end within %.0f s of show time\n",
+                         TickSeconds(tick));
+            return false;
+        }
+        Tick(onFrame);
+    }
+    return true;
+}
+
+std::string OfflineShow::SceneName(int index) const {
+    const char* mangled = typeid(*show.parts[index]).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? name.get() : mangled;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "driver/Show.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+constexpr int64_t kTickMicros = 33000; // the show's tick, exactly, on the virtual clock
+constexpr int kMaxShowTicks = 30 * 60 * 1000000 / kTickMicros; // half an hour of show time
+
+// A frame that a tick presented: what the show would put on the screen with that tick's buffer swap.
+struct PresentedTick {
+    int tick;  // 1 for the first tick after the show began
+    int scene; // index of the scene whose Draw made the frame
+};
+
+// Show time of tick `tick`, in seconds: the first scene starts at 0 and tick k comes k x 33 ms later.
+double TickSeconds(int tick);
+// The tick whose show time is nearest to `seconds` (never before the first).
+int NearestTick(double seconds);
+
+// The show played on the virtual clock: the show's own scene setup, tick and hand-over code, with every tick
+// drawn back to back, the clock moved exactly one tick before each.
+class OfflineShow {
+public:
+    // Switches every clock of the program to the virtual clock, then constructs the scenes with `create`.
+    explicit OfflineShow(const std::function<std::vector<CPart*>()>& create);
+    ~OfflineShow(); // releases and deletes every scene
+    OfflineShow(const OfflineShow&) = delete;
+    OfflineShow& operator=(const OfflineShow&) = delete;
+
+    bool Init(); // Init on every scene in show order; false (and "Unable to init parts") on failure
+    bool Begin(int firstScene); // starts `firstScene` (0 in the show); false when there is no such scene
+    bool Running() const { return !show.quit; }
+    // One tick: the virtual clock moves 33 ms, then the show's tick runs. `onFrame` sees each presented
+    // frame in the back buffer before the swap; the tick on which the last scene ends presents none.
+    void Tick(const std::function<void(const PresentedTick&)>& onFrame);
+
+    // Ticks until the show ends, or until tick `lastTick` when that is not 0. False, with a message, when
+    // the show has not ended within kMaxShowTicks (a scene that never ends).
+    bool Play(const std::function<void(const PresentedTick&)>& onFrame, int lastTick = 0);
+
+    int TickCount() const { return tick; }
+    int CurrentScene() const { return show.current; }
+    int SceneCount() const { return static_cast<int>(show.parts.size()); }
+    std::string SceneName(int index) const; // the scene's class name
+
+private:
+    Show show;
+    int tick = 0;
+};

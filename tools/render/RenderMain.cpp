@@ -1,0 +1,36 @@
+// show-render: plays the show offline on a virtual clock and writes what it draws as PNG frames, a contact
+// sheet or a video with the music, or reports its timeline and tick times.
+
+#include "RenderCommands.h"
+#include "RenderScreen.h"
+
+#include "driver/SceneTable.h"
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kRenderUsage, stdout);
+        return 0;
+    }
+    RenderOptions options;
+    std::string error;
+    if (!ParseRenderOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "show-render: %s\n\n%s", error.c_str(), kRenderUsage);
+        return 2;
+    }
+    if (options.fromScene > 0 && options.fromScene >= static_cast<int>(kSceneTable.size())) {
+        std::fprintf(stderr, "show-render: there is no scene %d (the show has %zu)\n\n%s", options.fromScene,
+                     kSceneTable.size(), kRenderUsage);
+        return 2;
+    }
+
+    SDL_Surface* screen = OpenRenderScreen();
+    if (!screen)
+        return 1;
+    OfflineShow show([screen] { return CreateScenes(screen); });
+    if (!show.Init())
+        return 1;
+    return RunRenderCommand(show, options);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What show-render is asked to do, as read from its command line.
+enum class RenderCommand { Frames, Sheet, Video, Timeline, Bench };
+
+struct RenderOptions {
+    RenderCommand command = RenderCommand::Frames;
+    std::vector<double> atSeconds; // frames --at: show times, in the order given
+    bool hasRange = false;         // frames --range A..B
+    double rangeFrom = 0;          // seconds
+    double rangeTo = 0;            // seconds
+    int everyTicks = 1;            // frames --range: every K-th tick
+    double everySeconds = 5;       // sheet: one small frame per this many seconds of show time
+    double lengthSeconds = 0;      // video: stop after this much show time; 0 plays the whole show
+    int fromScene = 0;             // start this scene directly instead of the first
+    std::string out;               // output directory (frames) or file (sheet, video)
+};
+
+// Reads argv into `options`. On a bad command line returns false with the reason in `error`.
+bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& options, std::string& error);
+
+// The help text, printed with a bad command line.
+extern const char* const kRenderUsage;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// An 8-bit RGB picture, top row first, rows tightly packed.
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels; // width x height x 3
+
+    RgbImage() = default;
+    RgbImage(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 3, 0) {}
+    uint8_t* At(int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * 3]; }
+    const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+// The frame in the GL back buffer (what the next swap would show), top row first.
+RgbImage ReadBackFrame(int width, int height);
+
+// `source` shrunk by a whole factor, each pixel the average of a factor x factor block.
+RgbImage Shrink(const RgbImage& source, int factor);
+
+// Copies `source` into `target` with its top-left corner at (x, y); parts outside `target` are cut off.
+void Paste(RgbImage& target, const RgbImage& source, int x, int y);
+
+// Writes `image` as an 8-bit RGB PNG. On failure returns false with the reason in `error`.
+bool WritePng(const std::string& path, const RgbImage& image, std::string& error);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "RgbImage.h"
+
+#include <string>
+#include <sys/types.h>
+
+// ffmpeg run as a child process, fed raw RGB frames through a pipe; it encodes them as H.264 and muxes in
+// the music, cut or padded with silence to the video's length.
+class VideoEncoder {
+public:
+    VideoEncoder() = default;
+    ~VideoEncoder(); // a running encoder is finished
+    VideoEncoder(const VideoEncoder&) = delete;
+    VideoEncoder& operator=(const VideoEncoder&) = delete;
+
+    // Starts ffmpeg. False, with the reason in `error`, when it cannot be started.
+    bool Open(const std::string& outPath, const std::string& musicPath, int width, int height, int fps,
+              std::string& error);
+    // Sends one frame; false once ffmpeg has gone (it says why on stderr).
+    bool Write(const RgbImage& frame);
+    // Closes the pipe and waits; true when ffmpeg finished the file.
+    bool Finish();
+
+private:
+    pid_t child = -1;
+    int pipe = -1;
+};
