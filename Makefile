@@ -10,7 +10,7 @@ XVFB       := xvfb-run -a -s "-screen 0 1024x768x24"
 # GL tests and tools need a display; without one they get their own Xvfb.
 ON_DISPLAY := $(if $(DISPLAY),,$(XVFB))
 
-.PHONY: run test build test-build music assets video bench
+.PHONY: run test build test-build music assets video bench sheet frames render-build
 
 run: build
 	./$(RUN_BUILD)/show
@@ -32,3 +32,28 @@ test: test-build
 assets:
 	@scripts/install-deps test
 	$(PYTHON) tools/assets/build.py data
+
+# The offline renderer (README: "Seeing the show without a screen"); everything it writes goes to out/.
+RENDER := $(TEST_BUILD)/tools/render/show-render
+EVERY  ?= 5
+AT     ?= 1
+
+render-build:
+	@scripts/install-deps test
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
+	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show-render benchmarks
+	@mkdir -p out
+
+video: render-build
+	$(ON_DISPLAY) $(RENDER) video --out out/show.mp4
+
+sheet: render-build
+	$(ON_DISPLAY) $(RENDER) sheet --every $(EVERY) --out out/sheet.png
+
+frames: render-build
+	$(ON_DISPLAY) $(RENDER) frames --at $(AT) --out out/frames
+
+# Per-scene tick times of the whole show (out/bench.json), then every micro-benchmark (bench_* targets).
+bench: render-build
+	$(ON_DISPLAY) $(RENDER) bench >out/bench.json
+	@for b in $(TEST_BUILD)/bench/*; do [ -x "$$b" ] || continue; echo "== $$b"; $(ON_DISPLAY) "$$b" || exit 1; done

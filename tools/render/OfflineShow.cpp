@@ -78,5 +78,7 @@ std::string OfflineShow::SceneName(int index) const {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                 std::free);
-    return status == 0 && name ? name.get() : mangled;
+    const std::string qualified = status == 0 && name ? name.get() : mangled;
+    const std::string::size_type scope = qualified.rfind("::");
+    return scope == std::string::npos ? qualified : qualified.substr(scope + 2);
 }

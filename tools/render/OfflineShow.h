@@ -44,7 +44,7 @@ public:
     int TickCount() const { return tick; }
     int CurrentScene() const { return show.current; }
     int SceneCount() const { return static_cast<int>(show.parts.size()); }
-    std::string SceneName(int index) const; // the scene's class name
+    std::string SceneName(int index) const; // the scene's class name, without namespaces
 
 private:
     Show show;
