@@ -20,13 +20,15 @@ LEDGE_X, LEDGE_TOP = (v // A for v in layout.FIND_LEDGE)
 
 def background():
     cv = Canvas(SCREEN_W // A, SCREEN_H // A)
-    scenery.sky(cv, ["sky", "ice", "cream", "apricot"], y1=140)
-    scenery.disc(cv, 60, 40, 10, "cream", light="ice")
-    for x, y in ((90, 30), (150, 52), (20, 70)):
-        cv.ellipse(x, y, x + 24, y + 5, "ice")
-        cv.ellipse(x + 6, y - 3, x + 16, y + 3, "cream")
-    scenery.hills(cv, 118, [(12, 130), (4, 37)], "stone", rim="ice", seed=7)
-    scenery.hills(cv, 134, [(6, 83), (3, 29)], "sea", rim="sky", seed=13)
+    scenery.backdrop(
+        cv,
+        ["sky", "ice", "cream", "apricot"],
+        140,
+        (60, 40, 10, "cream", "ice"),
+        [(118, [(12, 130), (4, 37)], "stone", "ice", 7), (134, [(6, 83), (3, 29)], "sea", "sky", 13)],
+        clouds=((90, 30), (150, 52), (20, 70)),
+        cloud_light="cream",
+    )
     for x, h, r, seed in ((40, 15, 7, 5), (96, 11, 5, 6), (150, 13, 6, 7)):
         scenery.tree(cv, x, GROUND - 1, h, r, seed)
     scenery.ground(cv, GROUND, grass="leaf", turf="moss", soil="pine", strata="moss", seed=17)

@@ -19,14 +19,18 @@ W, H = SCREEN_W // A, SCREEN_H // A
 def back1():
     """The rear layer: morning sky, sun, far mountains and a line of distant hills."""
     cv = Canvas(W, H)
-    scenery.sky(cv, ["sea", "sky", "sky", "ice"], y1=150)
-    scenery.disc(cv, 150, 52, 11, "cream", light="ice")
-    for x, y in ((30, 40), (96, 24), (210, 70)):
-        cv.ellipse(x, y, x + 22, y + 5, "ice")
-        cv.ellipse(x + 5, y - 3, x + 15, y + 3, "ice")
-    scenery.hills(cv, 122, [(14, 120), (5, 43)], "stone", rim="ice", seed=2)
-    scenery.hills(cv, 134, [(8, 88), (3, 31)], "slate", rim="stone", seed=4)
-    scenery.hills(cv, 141, [(4, 53), (2, 19)], "sea", rim="sky", seed=6)
+    scenery.backdrop(
+        cv,
+        ["sea", "sky", "sky", "ice"],
+        150,
+        (150, 52, 11, "cream", "ice"),
+        [
+            (122, [(14, 120), (5, 43)], "stone", "ice", 2),
+            (134, [(8, 88), (3, 31)], "slate", "stone", 4),
+            (141, [(4, 53), (2, 19)], "sea", "sky", 6),
+        ],
+        clouds=((30, 40), (96, 24), (210, 70)),
+    )
     # Anything below the front layer's ground is never seen; fill it plainly.
     cv.rect(0, GROUND, W - 1, H - 1, "pine")
     return cv

@@ -18,26 +18,46 @@ CAP_HALF = (CAP_X1 - CAP_X0) // 2
 CAP_H = 13
 
 
+# The meadow's two times of day: backdrop, ground colours and tree colours (leaf, dark, light).
+DAY = dict(
+    backdrop=(
+        ["sky", "sky", "ice"],
+        GROUND - 20,
+        (40, 34, 9, "cream", "ice"),
+        [
+            (110, [(9, 150), (4, 61)], "stone", "ice", 3),
+            (124, [(7, 97), (3, 41)], "sea", "sky", 5),
+            (136, [(5, 71), (2, 23)], "moss", "leaf", 8),
+        ],
+    ),
+    stars=None,
+    ground=dict(grass="leaf", turf="moss", soil="pine", strata="moss"),
+    trees=("moss", "pine", "leaf"),
+)
+DUSK = dict(
+    backdrop=(
+        ["dusk", "plum", "berry", "coral", "apricot"],
+        GROUND - 24,
+        (70, 118, 14, "cream", "apricot"),
+        [
+            (112, [(9, 150), (4, 61)], "berry", "coral", 3),
+            (126, [(7, 97), (3, 41)], "plum", "berry", 5),
+            (137, [(5, 71), (2, 23)], "dusk", "slate", 8),
+        ],
+    ),
+    stars=(60, 50, 11),
+    ground=dict(grass="moss", turf="pine", soil="dusk", strata="ink"),
+    trees=("pine", "dusk", "moss"),
+)
+
+
 def meadow(day):
     """The meadow at day or at dusk, 256 x 192 art pixels."""
     cv = Canvas(SCREEN_W // A, SCREEN_H // A)
-    if day:
-        scenery.sky(cv, ["sky", "sky", "ice"], y1=GROUND - 20)
-        scenery.disc(cv, 40, 34, 9, "cream", light="ice")
-        scenery.hills(cv, 110, [(9, 150), (4, 61)], "stone", rim="ice", seed=3)
-        scenery.hills(cv, 124, [(7, 97), (3, 41)], "sea", rim="sky", seed=5)
-        scenery.hills(cv, 136, [(5, 71), (2, 23)], "moss", rim="leaf", seed=8)
-        palette_ground = dict(grass="leaf", turf="moss", soil="pine", strata="moss")
-        trees = ("moss", "pine", "leaf")
-    else:
-        scenery.sky(cv, ["dusk", "plum", "berry", "coral", "apricot"], y1=GROUND - 24)
-        scenery.stars(cv, 60, 50, seed=11)
-        scenery.disc(cv, 70, 118, 14, "cream", light="apricot")
-        scenery.hills(cv, 112, [(9, 150), (4, 61)], "berry", rim="coral", seed=3)
-        scenery.hills(cv, 126, [(7, 97), (3, 41)], "plum", rim="berry", seed=5)
-        scenery.hills(cv, 137, [(5, 71), (2, 23)], "dusk", rim="slate", seed=8)
-        palette_ground = dict(grass="moss", turf="pine", soil="dusk", strata="ink")
-        trees = ("pine", "dusk", "moss")
+    theme = DAY if day else DUSK
+    scenery.backdrop(cv, *theme["backdrop"], night_stars=theme["stars"])
+    trees = theme["trees"]
+    palette_ground = theme["ground"]
     for x, h, r, seed in ((22, 16, 7, 1), (60, 11, 5, 2), (150, 14, 6, 3), (186, 10, 5, 4)):
         scenery.tree(cv, x, GROUND - 2, h, r, seed, leaf=trees[0], dark=trees[1], light=trees[2])
     scenery.ground(cv, GROUND, seed=21, **palette_ground)

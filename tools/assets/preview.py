@@ -93,18 +93,19 @@ def jumphero_frames(st):
     }
     for name, sprite, x, y in jump_moments():
         frames["jh_" + name] = back + [(f"jumphero/{sprite}.png", x, y)]
-    frames["jh_ship1_t19000"] = [
+    frames["jh_ship1_k570"] = [
         ("jumphero/back1.png", 0, 0),
         ("jumphero/ship1.png", 1024 - 570, 30),
         ("jumphero/back2.png", 0, 0),
         ("jumphero/hero_right1.png", 718, 92),
     ]
-    frames["jh_ship1_enter_t18500"] = [
-        ("jumphero/back1.png", 0, 0),
-        ("jumphero/ship1.png", 1024 - 70, 30),
-        ("jumphero/back2.png", 0, 0),
-        ("jumphero/hero_right1.png", 718, 92),
-    ]
+    for k in (70, 250):
+        frames[f"jh_ship1_k{k}"] = [
+            ("jumphero/back1.png", 0, 0),
+            ("jumphero/ship1.png", 1024 - k, 30),
+            ("jumphero/back2.png", 0, 0),
+            ("jumphero/hero_right1.png", 718, 92),
+        ]
     frames["jh_ship2_k1150"] = back + [("jumphero/hero_left1.png", 718, 92), ("jumphero/ship2.png", 1150 - 700, 24)]
     frames["jh_ship2_k1195"] = back + [("jumphero/ship2.png", 1195 - 700, 24)]
     return frames

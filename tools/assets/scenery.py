@@ -14,6 +14,23 @@ def sky(cv, bands, y1=None):
     cv.rect(0, y1 + 1, cv.w - 1, cv.h - 1, bands[-1])
 
 
+def backdrop(cv, bands, sky_end, sun, ranges, clouds=(), cloud_light="ice", night_stars=None):
+    """The far part of a landscape: sky, stars, sun or moon, flat painted clouds and ranges of hills.
+
+    sun is (x, y, radius, body, light); each range is (base row, waves, body, rim, seed), far to near.
+    """
+    sky(cv, bands, sky_end)
+    if night_stars is not None:
+        stars(cv, *night_stars)
+    x, y, r, body, light = sun
+    disc(cv, x, y, r, body, light=light)
+    for x, y in clouds:
+        cv.ellipse(x, y, x + 22, y + 5, "ice")
+        cv.ellipse(x + 5, y - 3, x + 15, y + 3, cloud_light)
+    for base, waves, body, rim, seed in ranges:
+        hills(cv, base, waves, body, rim=rim, seed=seed)
+
+
 def ridge(w, base, waves, phase_seed=0):
     """Height row per column: base minus a sum of sines (amplitude, period) with fixed phases."""
     xs = np.arange(w, dtype=np.float64)
