@@ -1,6 +1,9 @@
 #pragma once
 
 #include "driver/CPart.h"
+#include "scenes/CCredits.h"
+#include "scenes/CFinding.h"
+#include "scenes/CMagnifier.h"
 
 #include <vector>
 
@@ -13,4 +16,8 @@ template <class Scene> CPart* MakeScene(SDL_Surface* screen) {
 }
 
 // The scenes in show order.
-inline const std::vector<SceneFactory> kSceneTable = {};
+inline const std::vector<SceneFactory> kSceneTable = {
+    MakeScene<CMagnifier>,
+    MakeScene<CCredits>,
+    MakeScene<CFinding>,
+};
