@@ -2,6 +2,7 @@
 // on the screen and how they blend, the scrolling background, and when the scene ends.
 
 #include "GlTestEnv.h"
+#include "SceneTicks.h"
 #include "scenes/CCredits.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,6 @@ constexpr int kGreetSize = 32, kCatSize = 64, kShipSize = 16; // pixels; one wor
 class CreditsScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        UseVirtualClock({1000, 0});
         for (int i = 1; i <= kGreetCount; ++i)
             WriteSolidPng(dir.Path(GreetPath(i)), kGreetSize, kGreetSize, kGreetColour);
         WriteSolidPng(dir.Path("data/credits/cat.png"), kCatSize, kCatSize, kCatColour);
@@ -72,22 +72,13 @@ protected:
     void TearDown() override {
         scene.Stop();
         scene.Release();
-        UseSystemClock();
     }
     virtual void WriteBackground() { WriteSolidPng(dir.Path("data/credits/bg.png"), 1024, 768, kBackColour); }
 
-    bool DrawFrame() { return DrawAt(sceneTime + 33000); }
-    bool DrawAt(int64_t micros) {
-        AdvanceVirtualClock(micros - sceneTime);
-        sceneTime = micros;
-        BeginTestFrame();
-        return scene.Draw();
-    }
-
-    int64_t sceneTime = 0;
     int nextDraw = 0; // the generator's first value after the scene's Init
     FixtureDir dir;
     CCredits scene{TestScreen()};
+    SceneTicks ticks{scene};
 };
 
 TEST_F(CreditsScene, StartsFromTheRandomDrawsInOrder) {
@@ -142,7 +133,7 @@ uint8_t AddChannel(int a, int b) {
 TEST_F(CreditsScene, ObjectsStandWhereTheirStepsPutThem) {
     constexpr int kFrames = 150;
     for (int n = 1; n <= kFrames; ++n)
-        ASSERT_TRUE(DrawFrame());
+        ASSERT_TRUE(ticks.Next());
     Start s = ExpectedStart();
     float catDrawnX = s.catX;
     for (int n = 1; n < kFrames; ++n) {
@@ -203,18 +194,18 @@ TEST_F(CreditsScene, ShipsFirstTwoPlaces) {
     EXPECT_NEAR(ShipPosition(0.1f, 0.1f).y, 0.2995, 1e-4);
 
     // On the screen: (512, 230) in the first frame, five pixels right and a fraction lower in the second.
-    ASSERT_TRUE(DrawFrame());
+    ASSERT_TRUE(ticks.Next());
     EXPECT_EQ(ReadScreenPixel(506, 230), kShipColour);
     EXPECT_EQ(ReadScreenPixel(523, 230), kBackColour);
-    ASSERT_TRUE(DrawFrame());
+    ASSERT_TRUE(ticks.Next());
     EXPECT_EQ(ReadScreenPixel(506, 230), kBackColour);
     EXPECT_EQ(ReadScreenPixel(523, 230), kShipColour);
 }
 
 // Stopping leaves the colour white for the scenes after it, whatever was current.
 TEST_F(CreditsScene, EndsOnTheReadingAtTheFramesStart) {
-    ASSERT_TRUE(DrawAt(18400000));
-    EXPECT_FALSE(DrawAt(18401000));
+    ASSERT_TRUE(ticks.At(18400000));
+    EXPECT_FALSE(ticks.At(18401000));
     glColor4f(0.5f, 0.25f, 0.125f, 0.5f);
     scene.Stop();
     GLfloat colour[4];
@@ -238,12 +229,12 @@ protected:
 
 TEST_F(CreditsBackground, ScrollsAndRepeatsWithoutSeam) {
     constexpr int kRow = 750; // below the band where greets and cat fly
-    ASSERT_TRUE(DrawFrame());
+    ASSERT_TRUE(ticks.Next());
     EXPECT_EQ(scene.Background()->Scroll(), 0.01f);
     EXPECT_EQ(ReadScreenPixel(505, kRow), kLeftHalf);
     EXPECT_EQ(ReadScreenPixel(519, kRow), kRightHalf);
     for (int frame = 2; frame <= 61; ++frame)
-        ASSERT_TRUE(DrawFrame());
+        ASSERT_TRUE(ticks.Next());
     // Frame 61 is shifted by 0.6 of the width: the border at 0.4 x 1024, the wrap at 0.4 x 1024 + 512.
     EXPECT_EQ(ReadScreenPixel(400, kRow), kRightHalf);
     EXPECT_EQ(ReadScreenPixel(420, kRow), kLeftHalf);

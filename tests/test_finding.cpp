@@ -2,6 +2,7 @@
 // and the spawn animation that ends the scene.
 
 #include "GlTestEnv.h"
+#include "SceneTicks.h"
 #include "scenes/CFinding.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,6 @@ int ScreenY(float y) {
 class FindingScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        UseVirtualClock({1000, 0});
         WriteSolidPng(dir.Path("data/finding/bg.png"), 1024, 768, kBackColour);
         WriteSolidPng(dir.Path("data/finding/OO.png"), kTargetSize, kTargetSize, kTargetColour);
         WriteSolidPng(dir.Path("data/finding/hero_right_1.png"), 128, 32, kHeroColour);
@@ -92,30 +92,20 @@ protected:
         ASSERT_TRUE(scene.Init());
         scene.Start();
     }
-    void TearDown() override {
-        scene.Stop();
-        UseSystemClock();
-    }
-    // The next frame, one 33 ms tick later.
-    bool DrawFrame() {
-        AdvanceVirtualClock(33000);
-        BeginTestFrame();
-        ++frame;
-        return scene.Draw();
-    }
+    void TearDown() override { scene.Stop(); }
 
-    int frame = 0;
     FixtureDir dir;
     CFinding scene{TestScreen()};
+    SceneTicks ticks{scene};
 };
 
 TEST_F(FindingScene, PlaysTheCourseAndEndsAfterTheLastSpawnFrame) {
     // The hero is drawn where the frame before left it: its right edge (half its 0.25 width right of its
     // centre) crosses this column between frames 1 and 2.
     const int heroEdge = ScreenX(-1.45f + 0.125f) + 2, heroRow = ScreenY(kHeroStartY);
-    ASSERT_TRUE(DrawFrame());
+    ASSERT_TRUE(ticks.Next());
     EXPECT_EQ(ReadScreenPixel(heroEdge, heroRow), kBackColour);
-    ASSERT_TRUE(DrawFrame());
+    ASSERT_TRUE(ticks.Next());
     EXPECT_EQ(ReadScreenPixel(heroEdge, heroRow), kHeroColour);
 
     // The target bobs 0.01 up and down: its top edge at about y = -0.22 + half its height in frame 16 and
@@ -124,7 +114,8 @@ TEST_F(FindingScene, PlaysTheCourseAndEndsAfterTheLastSpawnFrame) {
     const int between = (ScreenY(-0.22f + targetHalf) + ScreenY(-0.24f + targetHalf)) / 2;
     const int targetX = ScreenX(0.83f), spawnY = ScreenY(-0.2f);
     uint32_t lastSpawnFrame = 0;
-    while (DrawFrame()) {
+    while (ticks.Next()) {
+        const int frame = ticks.Frame();
         ASSERT_LT(frame, 400) << "the scene does not end";
         if (frame == 16) {
             EXPECT_EQ(ReadScreenPixel(targetX, between), kTargetColour);
@@ -141,7 +132,7 @@ TEST_F(FindingScene, PlaysTheCourseAndEndsAfterTheLastSpawnFrame) {
     }
     // The spawn clock starts in frame 203 and steps once more than 0.5 s has gathered: every 16 ticks.
     EXPECT_EQ(lastSpawnFrame, 7u);
-    EXPECT_EQ(frame, 203 + 7 * 16 + 1);
+    EXPECT_EQ(ticks.Frame(), 203 + 7 * 16 + 1);
     EXPECT_EQ(ReadScreenPixel(targetX, spawnY), kBackColour) << "the last frame shows the background alone";
 }
 

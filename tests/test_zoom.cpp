@@ -2,6 +2,7 @@
 // screen, and when the scene ends.
 
 #include "GlTestEnv.h"
+#include "SceneTicks.h"
 #include "scenes/CMagnifier.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,6 @@ Rgba PictureColour(uint32_t i) {
 class ZoomScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        UseVirtualClock({1000, 0});
         for (uint32_t i = 0; i < kZoomLayerCount; ++i)
             if (i != missing)
                 WriteSolidPng(dir.Path("data/zoom/map" + std::to_string(i) + ".png"), 1024, 768,
@@ -110,24 +110,12 @@ protected:
         ASSERT_TRUE(scene.Init());
         scene.Start();
     }
-    void TearDown() override {
-        scene.Stop();
-        UseSystemClock();
-    }
-    // The next frame, one 33 ms tick later.
-    bool DrawFrame() { return DrawAt(sceneTime + 33000); }
-    // A frame whose clock reads `micros` of scene time.
-    bool DrawAt(int64_t micros) {
-        AdvanceVirtualClock(micros - sceneTime);
-        sceneTime = micros;
-        BeginTestFrame();
-        return scene.Draw();
-    }
+    void TearDown() override { scene.Stop(); }
 
-    int64_t sceneTime = 0;
     uint32_t missing = kZoomLayerCount; // a picture left out of the data directory
     FixtureDir dir;
     CMagnifier scene{TestScreen()};
+    SceneTicks ticks{scene};
 };
 
 // Screen points from the centre outwards: inside the inner picture, inside the middle one, near the corner.
@@ -136,14 +124,14 @@ constexpr int kMiddleRingX = kCentreX + 20; // the inner picture is a few pixels
 constexpr int kCornerX = 5, kCornerY = 5;
 
 TEST_F(ZoomScene, PicturesNestAboutTheCentreAndMoveOutAtTheExchange) {
-    ASSERT_TRUE(DrawFrame());
+    ASSERT_TRUE(ticks.Next());
     EXPECT_EQ(ReadScreenPixel(kCentreX, kCentreY), PictureColour(2));
     EXPECT_EQ(ReadScreenPixel(kMiddleRingX, kCentreY), PictureColour(1));
     EXPECT_EQ(ReadScreenPixel(kCornerX, kCornerY), PictureColour(0));
     for (int frame = 2; frame <= 32; ++frame)
-        ASSERT_TRUE(DrawFrame());
+        ASSERT_TRUE(ticks.Next());
     ExpectLayers(scene.Places(), 1, 2, 3);
-    ASSERT_TRUE(DrawFrame()); // frame 33: the middle picture of before fills the screen
+    ASSERT_TRUE(ticks.Next()); // frame 33: the middle picture of before fills the screen
     EXPECT_EQ(ReadScreenPixel(kCentreX, kCentreY), PictureColour(3));
     EXPECT_EQ(ReadScreenPixel(kMiddleRingX, kCentreY), PictureColour(2));
     EXPECT_EQ(ReadScreenPixel(kCornerX, kCornerY), PictureColour(1));
@@ -158,14 +146,14 @@ protected:
 };
 
 TEST_F(ZoomSceneMissingPicture, DrawsNothingForIt) {
-    ASSERT_TRUE(DrawFrame());
+    ASSERT_TRUE(ticks.Next());
     EXPECT_EQ(ReadScreenPixel(kCentreX, kCentreY), PictureColour(1));
 }
 
 // The closing reading decides: 16.13 s goes on, the next whole millisecond ends the scene.
 TEST_F(ZoomScene, EndsOnTheFirstClosingReadingPastItsLength) {
-    ASSERT_TRUE(DrawAt(16130000));
-    EXPECT_FALSE(DrawAt(16131000));
+    ASSERT_TRUE(ticks.At(16130000));
+    EXPECT_FALSE(ticks.At(16131000));
 }
 
 } // namespace
