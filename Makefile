@@ -10,7 +10,7 @@ XVFB       := xvfb-run -a -s "-screen 0 1024x768x24"
 # GL tests and tools need a display; without one they get their own Xvfb.
 ON_DISPLAY := $(if $(DISPLAY),,$(XVFB))
 
-.PHONY: run test build test-build music assets video bench sheet frames render-build
+.PHONY: run test build test-build music assets video bench sheet frames render-build ticks
 
 run: build
 	./$(RUN_BUILD)/show
@@ -57,3 +57,11 @@ frames: render-build
 bench: render-build
 	$(ON_DISPLAY) $(RENDER) bench >out/bench.json
 	@for b in $(TEST_BUILD)/bench/*; do [ -x "$$b" ] || continue; echo "== $$b"; $(ON_DISPLAY) "$$b" || exit 1; done
+
+# How evenly the tick comes: the real show for 20 s under Xvfb, then the tick source and the library's timer
+# alone (tools/tickmeter/measure-ticks).
+ticks:
+	@scripts/install-deps test
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
+	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show tickprobe tick-alone
+	tools/tickmeter/measure-ticks $(TEST_BUILD) 20

@@ -3,7 +3,7 @@
 
 #include "driver/ExitHook.h"
 #include "driver/Show.h"
-#include "driver/TickCallback.h"
+#include "driver/TickSource.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -76,7 +76,11 @@ int main() {
         return 1;
     }
 
-    SDL_TimerID timer = SDL_AddTimer(kTickMs, TickCallback, nullptr);
+    TickSource ticks;
+    if (!ticks.Start()) {
+        std::puts("Unable to start the tick");
+        return 1;
+    }
     Mix_PlayChannelTimed(kMusicChannel, music, 0, -1);
     BeginShow(show);
 
@@ -93,7 +97,7 @@ int main() {
     }
 
     ReleaseScenes(show);
-    SDL_RemoveTimer(timer);
+    ticks.Stop();
     Mix_HaltChannel(kMusicChannel);
     Mix_FreeChunk(music);
     std::puts("Exited cleanly");
