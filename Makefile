@@ -65,3 +65,8 @@ ticks:
 	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
 	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show tickprobe tick-alone
 	tools/tickmeter/measure-ticks $(TEST_BUILD) 20
+
+# Regenerates the soundtrack data/muzon_dlya_tarvik.ogg bit for bit; the show's build never runs this.
+music:
+	@scripts/install-deps test
+	$(PYTHON) tools/music/generate.py data/muzon_dlya_tarvik.ogg

@@ -1,5 +1,6 @@
 // The committed soundtrack: an Ogg Vorbis stream at 44.1 kHz stereo that the mixer decodes whole into a chunk
-// that outlasts the show by a second, with no clipped samples, peaks below -1 dBFS and silence after the show.
+// that outlasts the show by a second, with no clipped samples, peaks below -1 dBFS and silence after the
+// show.
 
 #include "driver/Show.h"
 
@@ -80,7 +81,8 @@ TEST(MusicFile, IsVorbisAt44100HzStereoAndSmall) {
     const size_t packet = 27 + segments;
     ASSERT_EQ(std::string(bytes.begin() + packet, bytes.begin() + packet + 7), "\x01vorbis");
     const unsigned char* header = bytes.data() + packet + 7;
-    const uint32_t rate = header[5] | header[6] << 8 | header[7] << 16 | static_cast<uint32_t>(header[8]) << 24;
+    const uint32_t rate =
+        header[5] | header[6] << 8 | header[7] << 16 | static_cast<uint32_t>(header[8]) << 24;
     EXPECT_EQ(header[4], kChannels);
     EXPECT_EQ(rate, static_cast<uint32_t>(kRate));
 }
