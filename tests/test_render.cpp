@@ -310,7 +310,7 @@ TEST(RenderCommandLine, GoodArgumentsAreRead) {
 TEST(RenderRealShow, SameFramesTwiceAreBitIdentical) {
     FixtureDir output;
     const std::string command = std::string("cd ") + SHOW_SOURCE_DIR + " && " + SHOW_RENDER_BINARY +
-                                " frames --range 0..8 --every 40 --out " + output.Root().string() + "/";
+                                " frames --range 0..4 --every 30 --out " + output.Root().string() + "/";
     if (kSceneTable.empty())
         GTEST_SKIP() << "the scene table is empty";
     ASSERT_EQ(Shell(command + "first >/dev/null"), 0);

@@ -2,6 +2,8 @@
 
 #include "driver/TickCallback.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <system_error>
 
 TickSource::~TickSource() {
@@ -15,6 +17,12 @@ bool TickSource::Start() {
     } catch (const std::system_error&) {
         return false;
     }
+    // Drawing (and a software renderer's own threads) can keep both cores busy; at the lowest real-time
+    // priority the tick still comes on time. The thread only sleeps and posts, so it takes nothing from
+    // anyone. Where the system does not grant it, the tick runs at normal priority.
+    sched_param priority{};
+    priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    pthread_setschedparam(thread.native_handle(), SCHED_FIFO, &priority);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <dlfcn.h>
+#include <string>
 
 namespace {
 
@@ -41,9 +42,16 @@ template <class Function> Function Real(const char* name) {
 }
 
 struct Report {
+    // Processes that the program starts would inherit the probe and overwrite the report at their exit:
+    // only this process is probed.
+    Report() {
+        if (const char* path = std::getenv("TICK_PROBE_OUT"))
+            outPath = path;
+        unsetenv("TICK_PROBE_OUT");
+        unsetenv("LD_PRELOAD");
+    }
     ~Report() {
-        const char* path = std::getenv("TICK_PROBE_OUT");
-        std::FILE* out = path ? std::fopen(path, "w") : stderr;
+        std::FILE* out = outPath.empty() ? stderr : std::fopen(outPath.c_str(), "w");
         if (!out)
             return;
         std::fprintf(out, "{\n  \"posted\": %s,\n  \"received\": %s\n}\n", StatsJson(posted.Times()).c_str(),
@@ -51,6 +59,7 @@ struct Report {
         if (out != stderr)
             std::fclose(out);
     }
+    std::string outPath;
 } report;
 
 } // namespace
