@@ -69,6 +69,12 @@ def ground(cv, top, grass="leaf", turf="moss", soil="plum", strata="berry", seed
         cv.paint(ys == (row + wave)[None, :], strata)
     for x, y in zip(rng.integers(0, cv.w, cv.w // 6), rng.integers(top + 6, cv.h, cv.w // 6)):
         cv.rect(int(x), int(y), int(x) + 1, int(y), strata)
+    # Little v-shaped tufts across the field, in the turf colour.
+    for x, y in zip(rng.integers(1, cv.w - 1, cv.w // 4), rng.integers(top + 8, cv.h, cv.w // 4)):
+        x, y = int(x), int(y)
+        cv.dot(x - 1, y - 1, turf)
+        cv.dot(x + 1, y - 1, turf)
+        cv.dot(x, y, turf)
 
 
 def mushroom(cv, cx, cap_top, half_w, cap_h, stem_w, ground_row, cap="coral", shade="berry", spots="cream"):
