@@ -74,8 +74,12 @@ def heart(cv, cx, top, big):
     cv.dot(cx - r - 1, top + 1, "cream")
 
 
+# Frames with the heart: its top row and whether it is the big one. It swells, rises and shrinks away.
+HEART_FRAMES = {2: (7, False), 3: (5, True), 4: (5, True), 5: (3, True), 6: (2, False)}
+
+
 def spawn_strip():
-    """Eight frames of the meeting: a flash, a burst, a heart that swells and rises, sparkles that fade."""
+    """Eight frames of the meeting: a flash, a burst, a heart that swells, rises and goes, sparkles that fade."""
     fw, fh = (v // A for v in layout.FIND_SPAWN_FRAME)
     cv = Canvas(fw * 8, fh)
     rng = np.random.default_rng(8)
@@ -85,14 +89,14 @@ def spawn_strip():
         if i <= 1:
             r = 2 + 3 * i
             for dx, dy in ((1, 0), (0, 1), (-1, 0), (0, -1)):
-                f.line(cx, cy, cx + dx * r, cy + dy * r, "cream")
-            f.rect(cx - 1, cy - 1, cx, cy, "ice")
+                f.line(cx, cy, cx + dx * r, cy + dy * r, "coral")
+            f.rect(cx - 1, cy - 1, cx, cy, "cream")
             for d in range(1, r // 2 + 1):
                 for sx, sy in ((1, 1), (1, -1), (-1, 1), (-1, -1)):
                     f.dot(cx + sx * d, cy + sy * d, "vrolp")
-        else:
-            lift = max(0, i - 4) * 3
-            heart(f, cx, cy - 8 - lift - (2 if i >= 3 else 0), big=i >= 3 and i <= 6)
+        elif i in HEART_FRAMES:
+            top, big = HEART_FRAMES[i]
+            heart(f, cx, top, big)
         count = (0, 3, 5, 6, 7, 6, 4, 2)[i]
         for x, y in zip(rng.integers(1, fw - 1, count), rng.integers(2, fh - 3, count)):
             f.dot(int(x), int(y), "cream")
