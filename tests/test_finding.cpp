@@ -122,7 +122,8 @@ TEST_F(FindingScene, PlaysTheCourseAndEndsAfterTheLastSpawnFrame) {
         } else if (frame == 47) {
             EXPECT_EQ(ReadScreenPixel(targetX, between), kBackColour);
         } else if (frame == 186) {
-            EXPECT_NEAR(HeroX(scene.HeroTravel()), 0.41999853, 1e-7);
+            EXPECT_NEAR(HeroX(scene.HeroTravel()), 0.41999853, 1e-7) << "both steps in this frame";
+            EXPECT_NEAR(scene.HeroY(), -0.5326521, 1e-7);
         } else if (frame == 202) {
             EXPECT_EQ(ReadScreenPixel(targetX, spawnY), kTargetColour);
         } else if (frame >= 203) {
