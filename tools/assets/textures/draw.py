@@ -1,0 +1,151 @@
+"""A small anti-aliased painter for the smooth pictures: signed distances, soft fills, seeded noise.
+
+Coordinates are isotropic picture units: the origin at the picture's centre, x to the right, y down, and
+one unit is half the picture's height (so y runs from -1 to 1 and x from -w/h to w/h).
+"""
+
+import numpy as np
+
+from assets import palette
+
+
+def colour(c):
+    """A house colour name or an (r, g, b) triple as a float array."""
+    return palette.as_array(c) if isinstance(c, str) else np.asarray(c, dtype=np.float64)
+
+
+def mix(a, b, t):
+    return colour(a) * (1.0 - t) + colour(b) * t
+
+
+def smoothstep(e0, e1, x):
+    t = np.clip((x - e0) / (e1 - e0), 0.0, 1.0)
+    return t * t * (3.0 - 2.0 * t)
+
+
+class Area:
+    """A region of a picture: its pixels' coordinates in picture units and their colours (a live view)."""
+
+    def __init__(self, x, y, rgb, px):
+        self.x, self.y, self.rgb, self.px = x, y, rgb, px
+
+    def coverage(self, d, soft=0.0):
+        """Pixel coverage of the inside (d < 0) of a signed distance, with an optional soft edge width."""
+        width = max(self.px, soft)
+        return np.clip(0.5 - d / width, 0.0, 1.0)
+
+    def paint(self, col, amount):
+        """Lays a colour (name, triple or per-pixel array) over the region by amount in [0, 1]."""
+        a = np.asarray(amount, dtype=np.float64)[..., None]
+        c = col if isinstance(col, np.ndarray) and col.ndim == 3 else colour(col)
+        self.rgb[...] = self.rgb * (1.0 - a) + c * a
+
+    def fill(self, d, col, alpha=1.0, soft=0.0):
+        self.paint(col, self.coverage(d, soft) * alpha)
+
+    def glow(self, d, col, width, alpha=1.0):
+        """A soft halo that fades out over width outside the shape of distance d."""
+        self.paint(col, (1.0 - smoothstep(0.0, width, np.maximum(d, 0.0))) * alpha)
+
+    def local(self, cx, cy, angle=0.0):
+        """Coordinates relative to (cx, cy), turned by -angle (radians), so shapes can be turned."""
+        dx, dy = self.x - cx, self.y - cy
+        c, s = np.cos(angle), np.sin(angle)
+        return c * dx + s * dy, -s * dx + c * dy
+
+
+class Canvas(Area):
+    """An opaque float RGB picture with its pixel grid in picture units."""
+
+    def __init__(self, w, h, background="ink"):
+        self.w, self.h = w, h
+        px = 2.0 / h  # one pixel in picture units
+        xs = (np.arange(w) + 0.5 - w / 2) * px
+        ys = (np.arange(h) + 0.5 - h / 2) * px
+        x, y = np.meshgrid(xs, ys)
+        rgb = np.empty((h, w, 3))
+        rgb[:] = colour(background)
+        super().__init__(x, y, rgb, px)
+
+    def window(self, cx, cy, r):
+        """The square region within r of (cx, cy), for drawing small shapes cheaply."""
+        c0 = max(int((cx - r) / self.px + self.w / 2) - 1, 0)
+        c1 = min(int((cx + r) / self.px + self.w / 2) + 2, self.w)
+        r0 = max(int((cy - r) / self.px + self.h / 2) - 1, 0)
+        r1 = min(int((cy + r) / self.px + self.h / 2) + 2, self.h)
+        s = (slice(r0, max(r0, r1)), slice(c0, max(c0, c1)))
+        return Area(self.x[s], self.y[s], self.rgb[s], self.px)
+
+    def to_rgb8(self):
+        return np.clip(np.rint(self.rgb), 0, 255).astype(np.uint8)
+
+
+# Signed distances (negative inside), all in picture units.
+
+
+def circle(cv, cx, cy, r):
+    return np.hypot(cv.x - cx, cv.y - cy) - r
+
+
+def ellipse(cv, cx, cy, rx, ry, angle=0.0):
+    lx, ly = cv.local(cx, cy, angle)
+    return (np.hypot(lx / rx, ly / ry) - 1.0) * min(rx, ry)
+
+
+def box(cv, cx, cy, hw, hh, radius=0.0, angle=0.0):
+    lx, ly = cv.local(cx, cy, angle)
+    qx = np.abs(lx) - hw + radius
+    qy = np.abs(ly) - hh + radius
+    outside = np.hypot(np.maximum(qx, 0), np.maximum(qy, 0))
+    return outside + np.minimum(np.maximum(qx, qy), 0) - radius
+
+
+def segment(cv, ax, ay, bx, by, width):
+    """A stroke of the given width from (ax, ay) to (bx, by) with round caps."""
+    pax, pay = cv.x - ax, cv.y - ay
+    bax, bay = bx - ax, by - ay
+    h = np.clip((pax * bax + pay * bay) / max(bax * bax + bay * bay, 1e-12), 0.0, 1.0)
+    return np.hypot(pax - bax * h, pay - bay * h) - width / 2
+
+
+def polyline(cv, points, width):
+    d = np.full(cv.x.shape, np.inf)
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        d = np.minimum(d, segment(cv, ax, ay, bx, by, width))
+    return d
+
+
+def ring(cv, cx, cy, r, width):
+    return np.abs(np.hypot(cv.x - cx, cv.y - cy) - r) - width / 2
+
+
+def union(*ds):
+    return np.minimum.reduce(ds)
+
+
+# Seeded noise that repeats with the picture, so tiling textures stay seamless.
+
+
+def periodic_noise(w, h, cells_x, cells_y, seed, octaves=1, gain=0.5):
+    """Smooth value noise on a w x h grid in [0, 1], periodic over the grid in both directions."""
+    rng = np.random.default_rng(seed)
+    total = np.zeros((h, w))
+    norm = 0.0
+    amp = 1.0
+    for o in range(octaves):
+        nx, ny = cells_x << o, cells_y << o
+        grid = rng.random((ny, nx))
+        fx = np.arange(w) * nx / w
+        fy = np.arange(h) * ny / h
+        ix, iy = fx.astype(int), fy.astype(int)
+        tx, ty = fx - ix, fy - iy
+        tx = tx * tx * (3 - 2 * tx)
+        ty = ty * ty * (3 - 2 * ty)
+        x0, x1 = ix % nx, (ix + 1) % nx
+        y0, y1 = iy % ny, (iy + 1) % ny
+        top = grid[y0][:, x0] * (1 - tx) + grid[y0][:, x1] * tx
+        bottom = grid[y1][:, x0] * (1 - tx) + grid[y1][:, x1] * tx
+        total += amp * (top * (1 - ty[:, None]) + bottom * ty[:, None])
+        norm += amp
+        amp *= gain
+    return total / norm
