@@ -24,10 +24,13 @@ def smoothstep(e0, e1, x):
 
 
 class Area:
-    """A region of a picture: its pixels' coordinates in picture units and their colours (a live view)."""
+    """A region of a picture: its pixels' coordinates in picture units and their colours (a live view).
 
-    def __init__(self, x, y, rgb, px):
-        self.x, self.y, self.rgb, self.px = x, y, rgb, px
+    Colours are kept premultiplied by the coverage in alpha; alpha is None on an opaque picture.
+    """
+
+    def __init__(self, x, y, rgb, px, alpha=None):
+        self.x, self.y, self.rgb, self.px, self.alpha = x, y, rgb, px, alpha
 
     def coverage(self, d, soft=0.0):
         """Pixel coverage of the inside (d < 0) of a signed distance, with an optional soft edge width."""
@@ -39,6 +42,8 @@ class Area:
         a = np.asarray(amount, dtype=np.float64)[..., None]
         c = col if isinstance(col, np.ndarray) and col.ndim == 3 else colour(col)
         self.rgb[...] = self.rgb * (1.0 - a) + c * a
+        if self.alpha is not None:
+            self.alpha[...] = self.alpha * (1.0 - a[..., 0]) + a[..., 0]
 
     def fill(self, d, col, alpha=1.0, soft=0.0):
         self.paint(col, self.coverage(d, soft) * alpha)
@@ -55,29 +60,42 @@ class Area:
 
 
 class Canvas(Area):
-    """An opaque float RGB picture with its pixel grid in picture units."""
+    """A float RGB picture with its pixel grid in picture units: opaque and filled with background, or,
+    when transparent, clear with background as the colour its clear pixels keep (so that filtering at
+    a sprite's edge blends towards that colour rather than black)."""
 
-    def __init__(self, w, h, background="ink"):
+    def __init__(self, w, h, background="ink", transparent=False):
         self.w, self.h = w, h
         px = 2.0 / h  # one pixel in picture units
         xs = (np.arange(w) + 0.5 - w / 2) * px
         ys = (np.arange(h) + 0.5 - h / 2) * px
         x, y = np.meshgrid(xs, ys)
-        rgb = np.empty((h, w, 3))
-        rgb[:] = colour(background)
-        super().__init__(x, y, rgb, px)
+        self.background = colour(background)
+        rgb = np.zeros((h, w, 3))
+        alpha = np.zeros((h, w)) if transparent else None
+        if not transparent:
+            rgb[:] = self.background
+        super().__init__(x, y, rgb, px, alpha)
+        self.step_x = self.step_y = px  # picture units per pixel column and row
 
     def window(self, cx, cy, r):
         """The square region within r of (cx, cy), for drawing small shapes cheaply."""
-        c0 = max(int((cx - r) / self.px + self.w / 2) - 1, 0)
-        c1 = min(int((cx + r) / self.px + self.w / 2) + 2, self.w)
-        r0 = max(int((cy - r) / self.px + self.h / 2) - 1, 0)
-        r1 = min(int((cy + r) / self.px + self.h / 2) + 2, self.h)
+        c0 = max(int((cx - r) / self.step_x + self.w / 2) - 1, 0)
+        c1 = min(int((cx + r) / self.step_x + self.w / 2) + 2, self.w)
+        r0 = max(int((cy - r) / self.step_y + self.h / 2) - 1, 0)
+        r1 = min(int((cy + r) / self.step_y + self.h / 2) + 2, self.h)
         s = (slice(r0, max(r0, r1)), slice(c0, max(c0, c1)))
-        return Area(self.x[s], self.y[s], self.rgb[s], self.px)
+        return Area(self.x[s], self.y[s], self.rgb[s], self.px, None if self.alpha is None else self.alpha[s])
 
     def to_rgb8(self):
         return np.clip(np.rint(self.rgb), 0, 255).astype(np.uint8)
+
+    def to_rgba8(self):
+        """Straight (not premultiplied) RGBA bytes; clear pixels take the background colour."""
+        a = self.alpha[..., None]
+        straight = np.where(a > 0, self.rgb / np.maximum(a, 1e-9), self.background)
+        out = np.concatenate([straight, a * 255.0], axis=-1)
+        return np.clip(np.rint(out), 0, 255).astype(np.uint8)
 
 
 # Signed distances (negative inside), all in picture units.
@@ -149,3 +167,23 @@ def periodic_noise(w, h, cells_x, cells_y, seed, octaves=1, gain=0.5):
         norm += amp
         amp *= gain
     return total / norm
+
+
+def polygon(cv, points):
+    """Signed distance to a closed polygon given by its corners."""
+    pts = np.asarray(points, dtype=np.float64)
+    d = np.full(cv.x.shape, np.inf)
+    sign = np.ones(cv.x.shape)
+    for i in range(len(pts)):
+        (ax, ay), (bx, by) = pts[i], pts[i - 1]
+        ex, ey = bx - ax, by - ay
+        wx, wy = cv.x - ax, cv.y - ay
+        h = np.clip((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0, 1.0)
+        d = np.minimum(d, np.hypot(wx - ex * h, wy - ey * h))
+        # Crossing count for inside/outside (even-odd).
+        c1 = cv.y >= ay
+        c2 = cv.y < by
+        c3 = ex * wy > ey * wx
+        flip = (c1 & c2 & c3) | (~c1 & ~c2 & ~c3)
+        sign = np.where(flip, -sign, sign)
+    return sign * d

@@ -83,7 +83,6 @@ def paint_map():
     cv.paint("apricot", smoothstep(0.45, 0.8, stains) * 0.45)
     rim = np.maximum(np.abs(cv.x) / 1.3333, np.abs(cv.y))
     cv.paint("apricot", smoothstep(0.7, 1.0, rim) * 0.6)
-    theta = angle_of(cv)
     coast = [
         (-0.95, -0.55, 0.42, [(0.12, 3, 0.4), (0.07, 7, 1.0)]),
         (0.85, 0.5, 0.5, [(0.1, 4, 2.0), (0.06, 9, 0.3)]),
