@@ -48,11 +48,10 @@ def greet(small, large, glow, core):
         room = (GREET_W - 40) * px  # keep a margin so the glow is never cut at the sides
         cap = min(cap, cap * room / max(font.text_width(text, cap), 1e-9))
         lines.append((text, cap, -1 + top_px * px))
-    for text, cap, top in lines:
-        d = font.text_distance(cv, text, -font.text_width(text, cap) / 2, top, cap)
+    shapes = [font.text_distance(cv, text, -font.text_width(text, cap) / 2, top, cap) for text, cap, top in lines]
+    for d, (_, cap, _) in zip(shapes, lines):
         cv.glow(d, glow, cap * 0.45, 0.55)
-    for (text, cap, top), col in zip(lines, ("apricot", core)):
-        d = font.text_distance(cv, text, -font.text_width(text, cap) / 2, top, cap)
+    for d, col in zip(shapes, ("apricot", core)):
         cv.fill(d, col)
     return cv
 

@@ -78,13 +78,17 @@ class Canvas(Area):
         super().__init__(x, y, rgb, px, alpha)
         self.step_x = self.step_y = px  # picture units per pixel column and row
 
+    def bounds(self, x0, y0, x1, y1):
+        """The rows and columns of the pixels within the box from (x0, y0) to (x1, y1)."""
+        c0 = max(int(x0 / self.step_x + self.w / 2) - 1, 0)
+        c1 = min(int(x1 / self.step_x + self.w / 2) + 2, self.w)
+        r0 = max(int(y0 / self.step_y + self.h / 2) - 1, 0)
+        r1 = min(int(y1 / self.step_y + self.h / 2) + 2, self.h)
+        return slice(r0, max(r0, r1)), slice(c0, max(c0, c1))
+
     def window(self, cx, cy, r):
         """The square region within r of (cx, cy), for drawing small shapes cheaply."""
-        c0 = max(int((cx - r) / self.step_x + self.w / 2) - 1, 0)
-        c1 = min(int((cx + r) / self.step_x + self.w / 2) + 2, self.w)
-        r0 = max(int((cy - r) / self.step_y + self.h / 2) - 1, 0)
-        r1 = min(int((cy + r) / self.step_y + self.h / 2) + 2, self.h)
-        s = (slice(r0, max(r0, r1)), slice(c0, max(c0, c1)))
+        s = self.bounds(cx - r, cy - r, cx + r, cy + r)
         return Area(self.x[s], self.y[s], self.rgb[s], self.px, None if self.alpha is None else self.alpha[s])
 
     def to_rgb8(self):
@@ -99,6 +103,8 @@ class Canvas(Area):
 
 
 # Signed distances (negative inside), all in picture units.
+
+FAR = 1e6  # the distance of pixels that a shape does not reach
 
 
 def circle(cv, cx, cy, r):
@@ -126,10 +132,16 @@ def segment(cv, ax, ay, bx, by, width):
     return np.hypot(pax - bax * h, pay - bay * h) - width / 2
 
 
-def polyline(cv, points, width):
-    d = np.full(cv.x.shape, np.inf)
+def polyline(cv, points, width, reach=0.3):
+    """A stroke through the points. On a whole canvas only the pixels within reach of the stroke are
+    measured; farther ones read as far away, which is exact for any glow or soft edge up to reach."""
+    d = np.full(cv.x.shape, FAR)
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    m = width / 2 + reach
+    s = cv.bounds(min(xs) - m, min(ys) - m, max(xs) + m, max(ys) + m) if isinstance(cv, Canvas) else (slice(None), slice(None))
+    near = Area(cv.x[s], cv.y[s], None, cv.px)
     for (ax, ay), (bx, by) in zip(points, points[1:]):
-        d = np.minimum(d, segment(cv, ax, ay, bx, by, width))
+        d[s] = np.minimum(d[s], segment(near, ax, ay, bx, by, width))
     return d
 
 

@@ -8,7 +8,7 @@ import math
 
 import numpy as np
 
-from assets.textures.draw import polyline
+from assets.textures.draw import FAR, polyline
 
 CAP = 6.0
 SPACING = 1.7  # between glyphs, on top of each glyph's own width
@@ -86,10 +86,10 @@ def text_distance(area, text, left, top, cap, weight=0.16):
     area's units; cap is the capital height and weight the stroke width as a share of it."""
     strokes, _ = layout(text)
     unit = cap / CAP
-    d = np.full(area.x.shape, np.inf)
+    d = np.full(area.x.shape, FAR)
     for stroke in strokes:
         pts = [(left + px * unit, top + py * unit) for px, py in stroke]
-        d = np.minimum(d, polyline(area, pts, cap * weight))
+        d = np.minimum(d, polyline(area, pts, cap * weight, reach=cap))
     return d
 
 
