@@ -53,11 +53,46 @@ const Picture kSpriteScenePictures[] = {
     {"finding/spawn.png", 8 * 48, 96, 4},        // eight frames 48 wide: square pixels at 0.125 units
 };
 
+// Sizes from tools/assets/textures: quads sized from their pictures fill the screen at 1024x768, the
+// mipmapped tiles are powers of two, the zoom pictures 1 to 9 fade out at their edges.
+const Picture kTexturePictures[] = {
+    {"zoom/map0.png", kScreenW, kScreenH, 3},
+    {"zoom/map1.png", kScreenW, kScreenH, 4},
+    {"zoom/map2.png", kScreenW, kScreenH, 4},
+    {"zoom/map3.png", kScreenW, kScreenH, 4},
+    {"zoom/map4.png", kScreenW, kScreenH, 4},
+    {"zoom/map5.png", kScreenW, kScreenH, 4},
+    {"zoom/map6.png", kScreenW, kScreenH, 4},
+    {"zoom/map7.png", kScreenW, kScreenH, 4},
+    {"zoom/map8.png", kScreenW, kScreenH, 4},
+    {"zoom/map9.png", kScreenW, kScreenH, 4},
+    {"credits/bg.png", kScreenW, kScreenH, 3},
+    {"credits/cat.png", 128, 128, 4},
+    {"credits/ship.png", 128, 64, 4},
+    {"credits/01.png", 512, 128, 4},
+    {"credits/02.png", 512, 128, 4},
+    {"credits/03.png", 512, 128, 4},
+    {"credits/04.png", 512, 128, 4},
+    {"credits/05.png", 512, 128, 4},
+    {"credits/06.png", 512, 128, 4},
+    {"credits/07.png", 512, 128, 4},
+    {"credits/08.png", 512, 128, 4},
+    {"credits/09.png", 512, 128, 4},
+    {"credits/10.png", 512, 128, 4},
+    {"credits/11.png", 512, 128, 4},
+    {"credits/12.png", 512, 128, 4},
+    {"tunnel.png", 512, 512, 3},
+    {"metavrolp/bg.png", 1024, 1024, 3},
+    {"metavrolp/metaball.png", 256, 256, 3},
+    {"metavrolp/door_left.png", kScreenW, kScreenH, 4},
+    {"metavrolp/door_right.png", kScreenW, kScreenH, 4},
+};
+
 } // namespace
 
 // Decoded as the file stands (no conversion), so a paletted or 16-bit file would show here.
-TEST(Assets, SpriteScenePicturesDecodeAtTheirSizes) {
-    for (const Picture& p : kSpriteScenePictures) {
+template <size_t N> void ExpectDecodesAtSizes(const Picture (&pictures)[N]) {
+    for (const Picture& p : pictures) {
         const std::string path = std::string(DATA_DIR) + "/" + p.path;
         SDL_Surface* surface = IMG_Load(path.c_str());
         ASSERT_NE(surface, nullptr) << path << ": " << SDL_GetError();
@@ -67,4 +102,12 @@ TEST(Assets, SpriteScenePicturesDecodeAtTheirSizes) {
         EXPECT_TRUE(IsByteOrderRGBOrRGBA(surface)) << path;
         SDL_FreeSurface(surface);
     }
+}
+
+TEST(Assets, SpriteScenePicturesDecodeAtTheirSizes) {
+    ExpectDecodesAtSizes(kSpriteScenePictures);
+}
+
+TEST(Assets, TexturePicturesDecodeAtTheirSizes) {
+    ExpectDecodesAtSizes(kTexturePictures);
 }
