@@ -220,9 +220,8 @@ TEST_F(Render, VideoHasTheShowsLengthAt30FpsAndTheMusic) {
     EXPECT_EQ(Run({1000000}, {"video", "--out", "nomusic.mp4"}), 1) << "a show without its music";
     EXPECT_FALSE(fs::exists("nomusic.mp4"));
 
-    ASSERT_EQ(Shell("ffmpeg -loglevel error -f lavfi -i sine=frequency=440:duration=5 -ac 2 -c:a libvorbis "
-                    "data/muzon_dlya_tarvik.ogg"),
-              0);
+    // One second of music: the video pads it with silence to its own length.
+    fs::copy_file(TEST_FIXTURES "/short.ogg", "data/muzon_dlya_tarvik.ogg");
     // Scene 0 ends on tick 31 (1.023 s), scene 1 on tick 47 (1.551 s): 47 frames of 1/30 s.
     ASSERT_EQ(Run({1000000, 500000}, {"video", "--out", "show.mp4"}), 0);
     std::string streams;

@@ -9,6 +9,8 @@ namespace {
 
 constexpr int kVideoFps = 30;
 constexpr int64_t kMicrosPerSecond = 1000000;
+// The bar only needs a rough length before the show has run: it lasts about 2 min 47 s.
+constexpr double kExpectedShowMicros = 167e6;
 
 bool MusicReadable() {
     std::FILE* music = std::fopen(kMusicPath, "rb");
@@ -52,13 +54,12 @@ int RunVideo(OfflineShow& show, const RenderOptions& options) {
     const int lastTick = static_cast<int>((lengthMicros + kTickMicros - 1) / kTickMicros);
 
     ProgressBar progress;
+    const double barMicros = lengthMicros > 0 ? lengthMicros : kExpectedShowMicros;
     const bool ended = show.Play(
         [&](const PresentedTick& presented) {
             sendUntil(presented.tick * kTickMicros);
             onScreen = ReadBackFrame(kScreenWidth, kScreenHeight);
-            const double fraction = lengthMicros > 0
-                                        ? presented.tick * kTickMicros / static_cast<double>(lengthMicros)
-                                        : presented.scene / static_cast<double>(show.SceneCount());
+            const double fraction = presented.tick * kTickMicros / barMicros;
             char detail[96];
             std::snprintf(detail, sizeof detail, "scene %d/%d %s  %.1f s", presented.scene + 1,
                           show.SceneCount(), show.SceneName(presented.scene).c_str(),
@@ -68,6 +69,7 @@ int RunVideo(OfflineShow& show, const RenderOptions& options) {
         lastTick);
     const int64_t endMicros = show.Running() ? lengthMicros : show.TickCount() * kTickMicros;
     sendUntil(endMicros);
+    progress.Show(1, std::to_string(frames) + " frames sent, ffmpeg finishing");
     progress.Done();
 
     const bool finished = encoder.Finish();
