@@ -68,7 +68,8 @@ def heart(cv, cx, top, big):
     r = 2 if big else 1
     shape = cv.ellipse_mask(cx - 2 * r - 1, top, cx - 1, top + 2 * r + 1)
     shape |= cv.ellipse_mask(cx, top, cx + 2 * r, top + 2 * r + 1)
-    shape |= cv.polygon_mask([(cx - 2 * r - 1, top + r + 1), (cx + 2 * r, top + r + 1), (cx, top + 4 * r + 2)])
+    tip = [(cx - 2 * r - 1, top + r + 1), (cx + 2 * r, top + r + 1), (cx, top + 4 * r + 2)]
+    shape |= cv.polygon_mask(tip)
     cv.paint(grow(shape, diagonal=True) & ~shape, "ink")
     cv.paint(shape, "coral")
     cv.dot(cx - r - 1, top + 1, "cream")
@@ -79,7 +80,7 @@ HEART_FRAMES = {2: (7, False), 3: (5, True), 4: (5, True), 5: (3, True), 6: (2, 
 
 
 def spawn_strip():
-    """Eight frames of the meeting: a flash, a burst, a heart that swells, rises and goes, sparkles that fade."""
+    """Eight frames of the meeting: a flash, a burst, a heart that swells, rises and goes, fading sparkles."""
     fw, fh = (v // A for v in layout.FIND_SPAWN_FRAME)
     cv = Canvas(fw * 8, fh)
     rng = np.random.default_rng(8)

@@ -88,7 +88,7 @@ class Canvas:
             self.dither(part, names[i], names[i + 1], pos - i)
 
     def blit(self, other, x, y, flip=False):
-        """Draws another canvas (or RGBA array) with its top-left at (x, y); transparent pixels are skipped."""
+        """Draws another canvas (or RGBA array) with its top-left at (x, y), skipping transparent pixels."""
         src = other.px if isinstance(other, Canvas) else other
         if flip:
             src = src[:, ::-1]
@@ -175,9 +175,3 @@ def from_rows(rows, key):
                 cv.px[y, x] = colour(key[ch])
     return cv
 
-
-def sparkle_points(rng, n, x0, y0, x1, y1):
-    """n distinct-looking integer points inside the box, from a seeded generator."""
-    xs = rng.integers(x0, x1 + 1, n)
-    ys = rng.integers(y0, y1 + 1, n)
-    return list(zip(xs.tolist(), ys.tolist()))

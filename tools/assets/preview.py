@@ -16,7 +16,7 @@ from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# Jump-hero rows 15 to 26: window start and end (ms), sprite, e divisor (ms) and the position as a function of e.
+# Jump-hero rows 15 to 26: window start and end (ms), sprite, e divisor (ms), position as a function of e.
 JUMPS = [
     (12500, 13150, "hero_left2", 3, lambda e: (905 - e // 6, 520 - e)),
     (13150, 13500, "hero_left3", 3, lambda e: (872 - e, 321 + e // 3)),
@@ -106,14 +106,19 @@ def jumphero_frames(st):
             ("jumphero/back2.png", 0, 0),
             ("jumphero/hero_right1.png", 718, 92),
         ]
-    frames["jh_ship2_k1150"] = back + [("jumphero/hero_left1.png", 718, 92), ("jumphero/ship2.png", 1150 - 700, 24)]
+    perched = ("jumphero/hero_left1.png", 718, 92)
+    frames["jh_ship2_k1150"] = back + [perched, ("jumphero/ship2.png", 1150 - 700, 24)]
     frames["jh_ship2_k1195"] = back + [("jumphero/ship2.png", 1195 - 700, 24)]
     return frames
 
 
 def mushroom_frames():
     bg1 = [("mushroom/bg1.png", 0, 0)]
-    clouds = [("mushroom/cloud1.png", 120, 30), ("mushroom/cloud2.png", 300, 70), ("mushroom/cloud1.png", 640, 20)]
+    clouds = [
+        ("mushroom/cloud1.png", 120, 30),
+        ("mushroom/cloud2.png", 300, 70),
+        ("mushroom/cloud1.png", 640, 20),
+    ]
     return {
         "m1_walk_t2000": bg1 + [("jumphero/hero_right2.png", 249 - 100, 520)] + clouds,
         "m1_look_t4400": bg1 + [("jumphero/hero_left1.png", 429, 520)] + clouds,
@@ -130,14 +135,16 @@ def title_frames():
     bg = [("title_end/bg.png", 0, 0)]
     return {
         "title_sliding": bg + [("title_end/find.png", 0, 36), ("title_end/the.png", -424, 256)],
-        "title_full": bg + [("title_end/find.png", 0, 36), ("title_end/the.png", 0, 256), ("title_end/vrolp.png", 0, 356)],
+        "title_full": bg
+        + [("title_end/find.png", 0, 36), ("title_end/the.png", 0, 256), ("title_end/vrolp.png", 0, 356)],
         "end_sliding": bg + [("title_end/end.png", -224, 36), ("title_end/the.png", 0, 256)],
-        "end_full": bg + [("title_end/end.png", 0, 36), ("title_end/the.png", 0, 256), ("title_end/00.png", 0, 356)],
+        "end_full": bg
+        + [("title_end/end.png", 0, 36), ("title_end/the.png", 0, 256), ("title_end/00.png", 0, 356)],
     }
 
 
 def finding_frames(st):
-    """Screen quads: the strips at 0.9656 and the target at 0.724 of their pixel size, as the scene draws them."""
+    """Screen quads: the strips at 0.9656 and the target at 0.724 of their pixel size,."""
     unit = 768 / (2 * 2.5 * np.tan(np.radians(22.5)))
 
     def quad(rel, cx, cy, frame=None, frames=1):
@@ -153,13 +160,13 @@ def finding_frames(st):
         return im, round(512 + cx * unit - im.width / 2), round(384 - cy * unit - im.height / 2)
 
     out = {}
-    for name, hero in (("find_run", (-0.2, -0.545, 0)), ("find_leap", (0.52, -0.374, 1)), ("find_last", (0.56, -0.291, 1))):
+    # The hero's centre and strip frame on the run, in the leap, and where it is last drawn.
+    heroes = {"find_run": (-0.2, -0.545, 0), "find_leap": (0.52, -0.374, 1), "find_last": (0.56, -0.291, 1)}
+    for name, (hx, hy, frame) in heroes.items():
         base = st.img("finding/bg.png").copy()
-        for im, x, y in (
-            quad("finding/OO.png", 0.83, -0.23),
-            quad("finding/hero_right_1.png", hero[0], hero[1], hero[2], 4),
-        ):
-            base.alpha_composite(im, (max(x, 0), y)) if x >= 0 else base.alpha_composite(im.crop((-x, 0, im.width, im.height)), (0, y))
+        target = quad("finding/OO.png", 0.83, -0.23)
+        for im, x, y in (target, quad("finding/hero_right_1.png", hx, hy, frame, 4)):
+            base.alpha_composite(im, (x, y))
         out[name] = base
     for f in (0, 3, 6):
         base = st.img("finding/bg.png").copy()
@@ -170,7 +177,7 @@ def finding_frames(st):
 
 
 def climb_overlaps(st):
-    """Moments of the climb where the hero's figure, above its feet, overlaps the front layer's solid pixels."""
+    """Moments of the climb where the hero's figure, above its feet, overlaps the front layer."""
     front = np.array(st.img("jumphero/back2.png"))[..., 3] > 0
     hits = []
     for t0, t1, sprite, div, pos in JUMPS:
@@ -203,7 +210,8 @@ def main():
     cols = 5
     sheet = Image.new("RGB", (cols * 256, ((len(names) + cols - 1) // cols) * 192))
     for i, n in enumerate(names):
-        sheet.paste(frames[n].convert("RGB").resize((256, 192), Image.BILINEAR), ((i % cols) * 256, (i // cols) * 192))
+        small = frames[n].convert("RGB").resize((256, 192), Image.BILINEAR)
+        sheet.paste(small, ((i % cols) * 256, (i // cols) * 192))
     sheet.save(os.path.join(out_dir, "sheet.png"))
     hits = climb_overlaps(st)
     for t, sprite, x, y, n in hits:

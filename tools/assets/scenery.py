@@ -104,7 +104,7 @@ def mushroom(cv, cx, cap_top, half_w, cap_h, stem_w, ground_row, cap="coral", sh
 
 
 def island(cv, x0, x1, top, depth, seed, grass="leaf", turf="moss", rock="slate", dark="dusk", roots="pine"):
-    """A floating island whose grass surface spans columns x0..x1 on row top; its underside tapers to a point."""
+    """A floating island with its grass on row top over columns x0..x1; its underside tapers to a point."""
     rng = np.random.default_rng(seed)
     mid = (x0 + x1) / 2 + rng.integers(-3, 4)
     pts = [(x0, top), (x1, top), (x1, top + 2)]
@@ -151,7 +151,8 @@ def disc(cv, cx, cy, r, body, light=None, craters=()):
     """A sun or moon: a round disc with an optional lit crescent and craters."""
     cv.ellipse(cx - r, cy - r, cx + r, cy + r, body)
     if light is not None:
-        m = cv.ellipse_mask(cx - r, cy - r, cx + r, cy + r) & ~cv.ellipse_mask(cx - r + 2, cy - r + 2, cx + r, cy + r)
+        lit = cv.ellipse_mask(cx - r, cy - r, cx + r, cy + r)
+        m = lit & ~cv.ellipse_mask(cx - r + 2, cy - r + 2, cx + r, cy + r)
         cv.paint(m, light)
     for x, y, cr, c in craters:
         cv.ellipse(cx + x - cr, cy + y - cr, cx + x + cr, cy + y + cr, c)
@@ -168,7 +169,8 @@ def tree(cv, x, base, height, crown_r, seed, leaf="moss", dark="pine", light="le
     cv.paint(crown, leaf)
     ys = np.arange(cv.h)[:, None]
     cv.paint(crown & (ys > cy + crown_r // 2), dark)
-    for px, py in zip(rng.integers(x - crown_r + 2, x + crown_r - 2, 4), rng.integers(cy - crown_r + 2, cy, 4)):
+    spots = zip(rng.integers(x - crown_r + 2, x + crown_r - 2, 4), rng.integers(cy - crown_r + 2, cy, 4))
+    for px, py in spots:
         cv.paint(cv.rect_mask(int(px), int(py), int(px) + 1, int(py)) & crown, light)
     cv.paint(grow(crown, diagonal=True) & ~crown, "ink")
 

@@ -37,7 +37,8 @@ def background():
     cv = Canvas(W, SCREEN_H // A)
     scenery.sky(cv, ["ink", "dusk", "dusk", "plum", "berry"], y1=170)
     scenery.stars(cv, 140, 150, seed=5)
-    scenery.disc(cv, 212, 34, 13, "cream", light="ice", craters=((4, -3, 2, "apricot"), (-5, 4, 1, "apricot")))
+    craters = ((4, -3, 2, "apricot"), (-5, 4, 1, "apricot"))
+    scenery.disc(cv, 212, 34, 13, "cream", light="ice", craters=craters)
     scenery.hills(cv, 164, [(6, 140), (3, 47)], "plum", rim="berry", seed=9)
     hill = scenery.hills(cv, 176, [(7, 210), (2, 31)], "dusk", rim="slate", seed=12)
     # The hero on the front hill, small against the sky.
