@@ -2,8 +2,13 @@
 
 #include "driver/CPart.h"
 #include "scenes/CCredits.h"
+#include "scenes/CEnd.h"
 #include "scenes/CFinding.h"
+#include "scenes/CJumpHero.h"
 #include "scenes/CMagnifier.h"
+#include "scenes/CMushroom1.h"
+#include "scenes/CMushroom2.h"
+#include "scenes/CTitle.h"
 
 #include <vector>
 
@@ -17,7 +22,12 @@ template <class Scene> CPart* MakeScene(SDL_Surface* screen) {
 
 // The scenes in show order.
 inline const std::vector<SceneFactory> kSceneTable = {
+    MakeScene<CMushroom1>,
     MakeScene<CMagnifier>,
+    MakeScene<CTitle>,
+    MakeScene<CJumpHero>,
     MakeScene<CCredits>,
     MakeScene<CFinding>,
+    MakeScene<CMushroom2>,
+    MakeScene<CEnd>,
 };

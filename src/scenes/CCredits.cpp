@@ -8,18 +8,12 @@ namespace {
 
 constexpr uint32_t kSceneLength = 18400000;          // microseconds of scene time
 constexpr float kViewDepth = 1.81f;                  // where a 1024x768 picture fills the screen
-constexpr float kRandScale = 4.656612873077393e-10f; // 2^-31
 constexpr float kScrollStep = 0.01f;                 // texture widths per frame
 constexpr float kShipTurnStep = 0.1f;                // radians per frame
 constexpr double kShipRadius = 0.1;
 constexpr double kShipCentreY = 0.2;
 
 } // namespace
-
-float RandomRange(float low, float high) {
-    const float r = static_cast<float>(std::rand()) * kRandScale;
-    return (high - low) * r + low;
-}
 
 std::string GreetPath(int number) {
     char path[32];

@@ -2,6 +2,7 @@
 
 #include "driver/CPart.h"
 #include "gfx/GImage.h"
+#include "scenes/RandomRange.h"
 
 #include <string>
 
@@ -32,8 +33,6 @@ private:
 
 constexpr int kGreetCount = 12;
 
-// (high - low) x rand() / 2^31 + low in single precision: from low towards high, whichever is larger.
-float RandomRange(float low, float high);
 // "data/credits/01.png" to "data/credits/12.png" for greets 1 to 12.
 std::string GreetPath(int number);
 // The ship circles (0, 0.2) clockwise on the screen, starting at the top.
