@@ -173,9 +173,10 @@ TEST(ShowProcess, EscapeEndsTheShowCleanly) {
     Window window;
     if (WaitForWindow(show, display, window)) {
         std::this_thread::sleep_for(300ms); // let the show reach its event loop
-        // The pointer over the full-screen window gives it the keyboard on a display without a window
-        // manager.
-        EXPECT_EQ(std::system("xdotool mousemove 512 384 key Escape"), 0);
+        // The keyboard focus is given to the show's window itself: other test binaries map same-sized GL
+        // windows on this display at any moment, and one of them under the pointer would take the key.
+        const std::string keys = "xdotool windowfocus " + std::to_string(window) + " key Escape";
+        EXPECT_EQ(std::system(keys.c_str()), 0);
     }
     EXPECT_EQ(show.Wait(), 0);
     EXPECT_TRUE(EndsWith(show.Output(), kCleanEnd)) << show.Output();
