@@ -4,8 +4,8 @@
 // drawn at chosen scene times on the virtual clock, and where each colour landed on the screen.
 
 #include "GlTestEnv.h"
+#include "SceneTicks.h"
 #include "driver/CPart.h"
-#include "driver/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -102,28 +102,20 @@ public:
     enum Initialised { kNotYet, kInitialised };
     // Initialises the scene unless it has been, then starts it.
     explicit SceneRun(std::unique_ptr<CPart> part, Initialised initialised = kNotYet)
-        : scene(std::move(part)) {
+        : scene(std::move(part)), ticks(*scene) {
         if (initialised == kNotYet) {
             EXPECT_TRUE(scene->Init());
         }
-        UseVirtualClock({1000000, 0});
         scene->Start();
     }
     ~SceneRun() {
         scene->Stop();
         scene->Release();
-        UseSystemClock();
     }
     // Draws one frame at scene time `t` (microseconds, not before the last frame); its Draw result.
-    bool DrawAt(uint32_t t) {
-        AdvanceVirtualClock(static_cast<int64_t>(t) - now);
-        now = t;
-        BeginTestFrame();
-        return scene->Draw();
-    }
-    CPart& Scene() { return *scene; }
+    bool DrawAt(uint32_t t) { return ticks.At(t); }
 
 private:
     std::unique_ptr<CPart> scene;
-    int64_t now = 0;
+    SceneTicks ticks;
 };
