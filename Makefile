@@ -3,6 +3,7 @@
 
 RUN_BUILD  := build/release
 TEST_BUILD := build/test
+ASAN_BUILD := build/asan
 JOBS       ?= $(shell nproc)
 # Debian's Python, which has the Pillow and NumPy that install-deps brings.
 PYTHON     ?= /usr/bin/python3
@@ -25,8 +26,12 @@ test-build:
 	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
 	@cmake --build $(TEST_BUILD) -j$(JOBS)
 
+# The tests run twice: as built for the show, and under AddressSanitizer and UndefinedBehaviorSanitizer.
 test: test-build
 	cd $(TEST_BUILD) && SDL_AUDIODRIVER=dummy $(ON_DISPLAY) ctest --output-on-failure -j$(JOBS)
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHOW_TESTS=ON -DSHOW_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j$(JOBS)
+	cd $(ASAN_BUILD) && SDL_AUDIODRIVER=dummy $(ON_DISPLAY) ctest --output-on-failure -j$(JOBS)
 
 # Regenerates every picture in data/ bit for bit; the show's build never runs this.
 assets:

@@ -7,6 +7,10 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 SDL_Surface* screen = nullptr;
@@ -20,7 +24,14 @@ public:
         ASSERT_NE(screen, nullptr) << "no OpenGL video mode (is there an X display?): " << SDL_GetError();
         SetUpProjection(screen);
     }
-    void TearDown() override { SDL_Quit(); }
+    void TearDown() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // Look for leaks while the GL driver is still loaded, so that its allocations carry its name for the
+        // suppressions; at exit it has been unloaded and they would show as an unknown module.
+        __lsan_do_leak_check();
+#endif
+        SDL_Quit();
+    }
 };
 
 } // namespace
