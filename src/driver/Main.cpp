@@ -2,6 +2,7 @@
 // over the scene table, and shuts down in order.
 
 #include "driver/ExitHook.h"
+#include "driver/LeakCheck.h"
 #include "driver/Show.h"
 #include "driver/TickSource.h"
 
@@ -37,6 +38,7 @@ int main() {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0)
         return Fail("Unable to init SDL: %s\n");
     std::atexit(CloseLibraries);
+    CheckLeaksBeforeShutdown();
 
     if (TTF_Init() != 0)
         return Fail("Failed to init TTF: %s\n");

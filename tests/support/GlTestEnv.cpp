@@ -1,15 +1,12 @@
 #include "GlTestEnv.h"
 
+#include "driver/LeakCheck.h"
 #include "driver/Show.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -25,11 +22,7 @@ public:
         SetUpProjection(screen);
     }
     void TearDown() override {
-#if defined(__SANITIZE_ADDRESS__)
-        // Look for leaks while the GL driver is still loaded, so that its allocations carry its name for the
-        // suppressions; at exit it has been unloaded and they would show as an unknown module.
-        __lsan_do_leak_check();
-#endif
+        CheckLeaksNow();
         SDL_Quit();
     }
 };

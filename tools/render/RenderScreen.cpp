@@ -1,5 +1,6 @@
 #include "RenderScreen.h"
 
+#include "driver/LeakCheck.h"
 #include "driver/Show.h"
 
 #include <cstdio>
@@ -11,6 +12,7 @@ SDL_Surface* OpenRenderScreen() {
         return nullptr;
     }
     std::atexit(SDL_Quit);
+    CheckLeaksBeforeShutdown();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_Surface* screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenDepth, kVideoFlags);
     SDL_ShowCursor(SDL_DISABLE);
