@@ -85,8 +85,11 @@ def metaball_map():
     # y up. The file holds the disc turned half a turn (see the module's notes).
     dx, dy = -cv.x, -cv.y
     r = np.hypot(dx, dy)
-    body = palette.ramp(["vrolp", "vrolp", "plum"], smoothstep(0.2, 1.0, r))
-    cv.paint(body, 1.0)
+    # Shaded as a ball lit from the upper left and in front, so the blob has volume.
+    nz = np.sqrt(np.clip(1 - r * r, 0, 1))
+    lit = np.clip((-0.5 * dx + 0.5 * dy + 0.7 * nz) / math.sqrt(0.99), 0, 1)
+    cv.paint(palette.ramp(["plum", "vrolp"], 0.15 + lit * 1.3), 1.0)
+    cv.paint("ice", smoothstep(0.75, 1.0, lit) * 0.3)
     cv.paint("berry", smoothstep(0.6, 0.95, r) * 0.35)
     cv.paint("sky", smoothstep(0.86, 0.99, r) * 0.55)  # light wrapping round the rim
     key = np.hypot(dx + 0.45, dy - 0.45)

@@ -15,7 +15,7 @@ from assets.textures.draw import colour, periodic_noise, smoothstep
 
 SIZE = 512
 SEED = 4300
-SCALES = 40
+SCALES = 72
 # Along the tube the picture's height is stretched over a longer stretch of wall than its width goes
 # round it, so the scales are laid out flatter in the picture to look rounder on the wall.
 STRETCH = 1.6
