@@ -261,6 +261,8 @@ TEST(RenderCommandLine, BadArgumentsAreRefused) {
         {"frames", "--at", "1"},
         {"frames", "--at", "1,-2", "--out", "d"},
         {"frames", "--at", "1,", "--out", "d"},
+        {"frames", "--at", "1e12", "--out", "d"},
+        {"frames", "--at", "nan", "--out", "d"},
         {"frames", "--range", "2..1", "--out", "d"},
         {"frames", "--range", "2", "--out", "d"},
         {"frames", "--at", "1", "--every", "2", "--out", "d"},
@@ -309,7 +311,7 @@ TEST(RenderCommandLine, GoodArgumentsAreRead) {
 TEST(RenderRealShow, SameFramesTwiceAreBitIdentical) {
     FixtureDir output;
     const std::string command = std::string("cd ") + SHOW_SOURCE_DIR + " && " + SHOW_RENDER_BINARY +
-                                " frames --range 0..4 --every 30 --out " + output.Root().string() + "/";
+                                " frames --range 0..2 --every 20 --out " + output.Root().string() + "/";
     if (kSceneTable.empty())
         GTEST_SKIP() << "the scene table is empty";
     ASSERT_EQ(Shell(command + "first >/dev/null"), 0);

@@ -84,6 +84,7 @@ int RunBench(OfflineShow& show) {
                     glFinish();
                     end = Clock::now();
                     presented = true;
+                    return true;
                 },
                 show.TickCount() + 1))
             return 1;

@@ -34,8 +34,8 @@ int RunFrames(OfflineShow& show, const RenderOptions& options) {
     bool written = true;
     const bool ended = show.Play(
         [&](const PresentedTick& presented) {
-            if (!written || wanted.erase(presented.tick) == 0)
-                return;
+            if (wanted.erase(presented.tick) == 0)
+                return true;
             const std::string path =
                 (std::filesystem::path(options.out) / FrameFileName(show, presented)).string();
             std::string error;
@@ -44,6 +44,7 @@ int RunFrames(OfflineShow& show, const RenderOptions& options) {
                 std::puts(path.c_str());
             else
                 std::fprintf(stderr, "show-render: %s\n", error.c_str());
+            return written;
         },
         *wanted.rbegin());
     if (!written || !ended)

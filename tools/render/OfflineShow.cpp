@@ -51,24 +51,27 @@ bool OfflineShow::Begin(int firstScene) {
     return true;
 }
 
-void OfflineShow::Tick(const std::function<void(const PresentedTick&)>& onFrame) {
+bool OfflineShow::Tick(const FrameHandler& onFrame) {
     AdvanceVirtualClock(kTickMicros);
     ++tick;
     const PresentedTick presented{tick, show.current};
+    bool goOn = true;
     RunTick(show, [&] {
-        onFrame(presented);
+        goOn = onFrame(presented);
         SDL_GL_SwapBuffers();
     });
+    return goOn;
 }
 
-bool OfflineShow::Play(const std::function<void(const PresentedTick&)>& onFrame, int lastTick) {
+bool OfflineShow::Play(const FrameHandler& onFrame, int lastTick) {
     while (Running() && (lastTick == 0 || tick < lastTick)) {
         if (tick >= kMaxShowTicks) {
             std::fprintf(stderr, "show-render: the show did not end within %.0f s of show time\n",
                          TickSeconds(tick));
             return false;
         }
-        Tick(onFrame);
+        if (!Tick(onFrame))
+            break;
     }
     return true;
 }

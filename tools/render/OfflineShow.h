@@ -33,13 +33,16 @@ public:
     bool Init(); // Init on every scene in show order; false (and "Unable to init parts") on failure
     bool Begin(int firstScene); // starts `firstScene` (0 in the show); false when there is no such scene
     bool Running() const { return !show.quit; }
-    // One tick: the virtual clock moves 33 ms, then the show's tick runs. `onFrame` sees each presented
-    // frame in the back buffer before the swap; the tick on which the last scene ends presents none.
-    void Tick(const std::function<void(const PresentedTick&)>& onFrame);
+    // Sees each presented frame in the back buffer before the swap (the tick on which the last scene ends
+    // presents none); returns false to stop playing.
+    using FrameHandler = std::function<bool(const PresentedTick&)>;
 
-    // Ticks until the show ends, or until tick `lastTick` when that is not 0. False, with a message, when
-    // the show has not ended within kMaxShowTicks (a scene that never ends).
-    bool Play(const std::function<void(const PresentedTick&)>& onFrame, int lastTick = 0);
+    // One tick: the virtual clock moves 33 ms, then the show's tick runs. False when `onFrame` said stop.
+    bool Tick(const FrameHandler& onFrame);
+
+    // Ticks until the show ends, `onFrame` says stop, or tick `lastTick` when that is not 0. False, with a
+    // message, when the show has not ended within kMaxShowTicks (a scene that never ends).
+    bool Play(const FrameHandler& onFrame, int lastTick = 0);
 
     int TickCount() const { return tick; }
     int CurrentScene() const { return show.current; }

@@ -1,7 +1,6 @@
 #include "RenderOptions.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -35,13 +34,15 @@ const char* const kRenderUsage =
 
 namespace {
 
+constexpr double kMaxSeconds = 24 * 3600; // far beyond any show, and tick numbers stay well inside an int
+
 bool ParseSeconds(const std::string& text, double& seconds) {
     if (text.empty())
         return false;
     char* end = nullptr;
     errno = 0;
     seconds = std::strtod(text.c_str(), &end);
-    return errno == 0 && *end == '\0' && std::isfinite(seconds) && seconds >= 0;
+    return errno == 0 && *end == '\0' && seconds >= 0 && seconds <= kMaxSeconds;
 }
 
 bool ParseCount(const std::string& text, int& count, int minimum) {

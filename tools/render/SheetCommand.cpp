@@ -48,13 +48,14 @@ int RunSheet(OfflineShow& show, const RenderOptions& options) {
     int next = 0; // index of the next sheet time: 0, every, 2 x every, ...
     const bool ended = show.Play([&](const PresentedTick& presented) {
         if (presented.tick < NearestTick(next * options.everySeconds))
-            return;
+            return true;
         while (NearestTick(next * options.everySeconds) <= presented.tick)
             ++next;
         char time[32];
         std::snprintf(time, sizeof time, "%.3f s", TickSeconds(presented.tick));
         thumbnails.push_back({Shrink(ReadBackFrame(kScreenWidth, kScreenHeight), kShrink), time,
                               std::to_string(presented.scene) + " " + show.SceneName(presented.scene)});
+        return true;
     });
     if (!ended)
         return 1;

@@ -18,7 +18,7 @@ int RunTimeline(OfflineShow& show) {
         spans[show.CurrentScene()].startTick = 0;
     while (show.Running()) {
         const int drawing = show.CurrentScene();
-        if (!show.Play([](const PresentedTick&) {}, show.TickCount() + 1))
+        if (!show.Play([](const PresentedTick&) { return true; }, show.TickCount() + 1))
             return 1;
         if (show.CurrentScene() == drawing)
             continue;

@@ -65,6 +65,7 @@ int RunVideo(OfflineShow& show, const RenderOptions& options) {
                           show.SceneCount(), show.SceneName(presented.scene).c_str(),
                           TickSeconds(presented.tick));
             progress.Show(fraction, detail);
+            return sent; // ffmpeg has gone: no use drawing on
         },
         lastTick);
     const int64_t endMicros = show.Running() ? lengthMicros : show.TickCount() * kTickMicros;
