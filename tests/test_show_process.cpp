@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -137,7 +138,9 @@ Window FindShowWindow(Display* display, pid_t showPid) {
 
 // The show may close its window at any moment (it ends by itself after its last scene): a request about a
 // window that has just gone is not a failure of the test.
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 // Waits for the show's window; false if the show ended or no window came.
 bool WaitForWindow(ShowProcess& show, Display* display, Window& window) {
@@ -164,7 +167,9 @@ TEST(ShowProcess, MissingMusicStopsStartUp) {
     EXPECT_EQ(show.Output(), "Unable to load music\n") << "nothing else, and no video mode before it";
 }
 
-TEST(ShowProcess, EscapeEndsTheShowCleanly) {
+// Runs the show with a short piece of music, makes `request` of its window once it is up, and expects the
+// orderly end: "Exited cleanly" and exit status 0.
+void ExpectCleanEndAfter(const std::function<void(Display*, Window)>& request) {
     FixtureDir fixture;
     PlaceMusic(fixture);
     Display* display = XOpenDisplay(nullptr);
@@ -173,25 +178,24 @@ TEST(ShowProcess, EscapeEndsTheShowCleanly) {
     Window window;
     if (WaitForWindow(show, display, window)) {
         std::this_thread::sleep_for(300ms); // let the show reach its event loop
-        // The keyboard focus is given to the show's window itself: other test binaries map same-sized GL
-        // windows on this display at any moment, and one of them under the pointer would take the key.
-        const std::string keys = "xdotool windowfocus " + std::to_string(window) + " key Escape";
-        EXPECT_EQ(std::system(keys.c_str()), 0);
+        request(display, window);
     }
     EXPECT_EQ(show.Wait(), 0);
     EXPECT_TRUE(EndsWith(show.Output(), kCleanEnd)) << show.Output();
     XCloseDisplay(display);
 }
 
+TEST(ShowProcess, EscapeEndsTheShowCleanly) {
+    ExpectCleanEndAfter([](Display*, Window window) {
+        // The keyboard focus is given to the show's window itself: other test binaries map same-sized GL
+        // windows on this display at any moment, and one of them under the pointer would take the key.
+        const std::string keys = "xdotool windowfocus " + std::to_string(window) + " key Escape";
+        EXPECT_EQ(std::system(keys.c_str()), 0);
+    });
+}
+
 TEST(ShowProcess, WindowSystemQuitRequestEndsTheShowCleanly) {
-    FixtureDir fixture;
-    PlaceMusic(fixture);
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    ShowProcess show;
-    Window window;
-    if (WaitForWindow(show, display, window)) {
-        std::this_thread::sleep_for(300ms);
+    ExpectCleanEndAfter([](Display* display, Window window) {
         XEvent close{};
         close.xclient.type = ClientMessage;
         close.xclient.window = window;
@@ -201,10 +205,7 @@ TEST(ShowProcess, WindowSystemQuitRequestEndsTheShowCleanly) {
         close.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, window, False, NoEventMask, &close);
         XFlush(display);
-    }
-    EXPECT_EQ(show.Wait(), 0);
-    EXPECT_TRUE(EndsWith(show.Output(), kCleanEnd)) << show.Output();
-    XCloseDisplay(display);
+    });
 }
 
 // An X server of our own without the GL extension.

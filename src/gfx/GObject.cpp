@@ -49,14 +49,20 @@ GLenum GObject::PixelFormat() const {
     return surface->format->Amask ? GL_RGBA : GL_RGB;
 }
 
-void GObject::LoadTexture(const std::string& path) {
+bool GObject::LoadAndBind(const std::string& path) {
     if (!LoadImage(path)) {
         ReportMissing(path);
-        return;
+        return false;
     }
     if (texture == 0)
         glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
+    return true;
+}
+
+void GObject::LoadTexture(const std::string& path) {
+    if (!LoadAndBind(path))
+        return;
     SDL_LockSurface(surface);
     const TightRows rows(surface);
     const TightUnpack unpack;
@@ -68,13 +74,8 @@ void GObject::LoadTexture(const std::string& path) {
 }
 
 void GObject::LoadMipmaps(const std::string& path) {
-    if (!LoadImage(path)) {
-        ReportMissing(path);
+    if (!LoadAndBind(path))
         return;
-    }
-    if (texture == 0)
-        glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
     SetTexParams();
     SDL_LockSurface(surface);
     const TightRows rows(surface);

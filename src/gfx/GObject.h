@@ -52,4 +52,8 @@ protected:
     bool wireframe = false;
 
     GLenum PixelFormat() const; // GL_RGBA when the image has an alpha channel, else GL_RGB
+
+private:
+    // Loads the image and binds its texture name (made on the first load); false, reported, on failure.
+    bool LoadAndBind(const std::string& path);
 };
