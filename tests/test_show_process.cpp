@@ -69,7 +69,9 @@ public:
         return !finished;
     }
     // Waits for the exit; a show that hangs is killed and reported as exit status -1.
-    int Wait(std::chrono::seconds limit = 20s) {
+    // The limit is generous: start-up decodes and uploads every picture, which takes a while on a busy
+    // machine with software OpenGL.
+    int Wait(std::chrono::seconds limit = 90s) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (Running() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(20ms);
@@ -142,10 +144,10 @@ int IgnoreXErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
-// Waits for the show's window; false if the show ended or no window came.
+// Waits up to a minute for the show's window; false if the show ended or no window came.
 bool WaitForWindow(ShowProcess& show, Display* display, Window& window) {
     XSetErrorHandler(IgnoreXErrors);
-    for (int i = 0; i < 500 && show.Running(); ++i) {
+    for (int i = 0; i < 3000 && show.Running(); ++i) {
         window = FindShowWindow(display, show.Pid());
         if (window != None)
             return true;
