@@ -119,3 +119,55 @@ private:
     std::unique_ptr<CPart> scene;
     SceneTicks ticks;
 };
+
+// One frame of a scene's script: its scene time, what Draw returns, whether the background shows and where
+// the sprites are (every watched sprite not named is nowhere).
+struct ScriptFrame {
+    uint32_t t;
+    bool goesOn;
+    bool background;
+    std::vector<Seen> sprites;
+};
+
+// A pixel that shows `colour` whenever the background is drawn.
+struct Probe {
+    int x, y;
+    Rgba colour;
+};
+
+// What a script test looks at: the fixture's pictures, the sprites' colours and the background's probes.
+struct ScriptWatch {
+    std::vector<FixtureImage> images;
+    std::vector<Rgba> sprites;
+    std::vector<Probe> background;
+};
+
+// Draws the frames in order from the scene's start and checks each.
+inline void PlayScript(std::unique_ptr<CPart> scene, const ScriptWatch& watch,
+                       const std::vector<ScriptFrame>& frames) {
+    FixtureDir fixture;
+    WriteFixtureImages(fixture, watch.images);
+    SceneRun run(std::move(scene));
+    for (const ScriptFrame& f : frames) {
+        SCOPED_TRACE(testing::Message() << "t = " << f.t);
+        EXPECT_EQ(run.DrawAt(f.t), f.goesOn);
+        const Frame frame;
+        for (const Probe& p : watch.background)
+            EXPECT_EQ(Frame::Same(frame.At(p.x, p.y), p.colour), f.background)
+                << "background at " << p.x << "," << p.y;
+        ExpectColours(frame, watch.sprites, f.sprites);
+    }
+}
+
+// Frames of a walk whose row starts at scene time `start`, at s = 0, 4, ..., 32 pixels (one per 8 ms), with
+// the sprite that each draws where `at` puts it. The walk chooses its picture before the counter moves on,
+// so the frames drawn are 0, 0, 0, 0, 1, 1, 1, 2 and then 0 again.
+inline std::vector<ScriptFrame> WalkFrames(uint32_t start, const Rgba (&walk)[3], Box (*at)(int s)) {
+    const int frameAt[] = {0, 0, 0, 0, 1, 1, 1, 2, 0};
+    std::vector<ScriptFrame> frames;
+    for (int i = 0; i < 9; ++i) {
+        const int s = 4 * i;
+        frames.push_back({start + 8000u * s, true, true, {{walk[frameAt[i]], at(s)}}});
+    }
+    return frames;
+}

@@ -47,25 +47,11 @@ Box Ship(int x, int y) {
     return OnScreen(x, y, kShipW, kShipH);
 }
 
-struct ScriptFrame {
-    uint32_t t;
-    bool goesOn;
-    bool backgrounds; // both layers drawn
-    std::vector<Seen> sprites;
-};
+// Right of and below every sprite position of the script, and on the front layer's band.
+const ScriptWatch kWatch = {kImages, kSprites, {{1000, 700, kBack1}, {1000, 5, kBack2}}};
 
 void PlayScript(const std::vector<ScriptFrame>& frames) {
-    FixtureDir fixture;
-    WriteFixtureImages(fixture, kImages);
-    SceneRun run(std::make_unique<CJumpHero>(TestScreen()));
-    for (const ScriptFrame& f : frames) {
-        SCOPED_TRACE(testing::Message() << "t = " << f.t);
-        EXPECT_EQ(run.DrawAt(f.t), f.goesOn);
-        const Frame frame;
-        EXPECT_EQ(Frame::Same(frame.At(1000, 700), kBack1), f.backgrounds);
-        EXPECT_EQ(Frame::Same(frame.At(1000, 5), kBack2), f.backgrounds);
-        ExpectColours(frame, kSprites, f.sprites);
-    }
+    PlayScript(std::make_unique<CJumpHero>(TestScreen()), kWatch, frames);
 }
 
 // Each shared boundary runs both rows: the later row's backgrounds cover what the earlier drew, and a moving
@@ -118,15 +104,8 @@ TEST(CJumpHero, FrameAfterTheEndDrawsNothing) {
     PlayScript({{22600000, false, false, {}}});
 }
 
-// The run chooses its picture before the counter moves on: frames 0, 0, 0, 0, 1, 1, 1, 2, and 0 again after.
 TEST(CJumpHero, RunSteppedEveryFourPixels) {
-    std::vector<ScriptFrame> frames;
-    const Rgba sequence[] = {kRight1, kRight1, kRight1, kRight1, kRight2, kRight2, kRight2, kRight3, kRight1};
-    for (int i = 0; i < 9; ++i) {
-        const int s = 4 * i;
-        frames.push_back({5200000 + 8000u * s, true, true, {{sequence[i], Hero(46 + s, 520)}}});
-    }
-    PlayScript(frames);
+    PlayScript(WalkFrames(5200000, {kRight1, kRight2, kRight3}, [](int s) { return Hero(46 + s, 520); }));
 }
 
 } // namespace

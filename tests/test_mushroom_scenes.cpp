@@ -44,27 +44,15 @@ Box Spawn(int x, int y) {
     return OnScreen(x, y, kSpawnSize, kSpawnSize);
 }
 
-// One frame of a scene's run: its scene time, what Draw returns, which background shows and where the
-// sprites are (every sprite not named is nowhere).
-struct ScriptFrame {
-    uint32_t t;
-    bool goesOn;
-    bool background;
-    std::vector<Seen> sprites;
-};
+// Below the clouds and left of every sprite position of the script.
+const ScriptWatch kFirst = {kImages, kSprites, {{5, 700, kBg1}}};
+const ScriptWatch kSecond = {kImages, kSprites, {{5, 700, kBg2}}};
 
-template <class Scene> void PlayScript(Rgba background, const std::vector<ScriptFrame>& frames) {
-    FixtureDir fixture;
-    WriteFixtureImages(fixture, kImages);
-    SceneRun run(std::make_unique<Scene>(TestScreen()));
-    for (const ScriptFrame& f : frames) {
-        SCOPED_TRACE(testing::Message() << "t = " << f.t);
-        EXPECT_EQ(run.DrawAt(f.t), f.goesOn);
-        const Frame frame;
-        // Below the clouds and left of every sprite position of the script.
-        EXPECT_EQ(Frame::Same(frame.At(5, 700), background), f.background);
-        ExpectColours(frame, kSprites, f.sprites);
-    }
+std::unique_ptr<CPart> First() {
+    return std::make_unique<CMushroom1>(TestScreen());
+}
+std::unique_ptr<CPart> Second() {
+    return std::make_unique<CMushroom2>(TestScreen());
 }
 
 // Rows 1 to 6, which both scenes share. Each shared boundary runs both rows: the later row's background
@@ -96,7 +84,7 @@ TEST(CMushroom1, PlaysItsScriptRowByRow) {
         {10500000, false, true, {{kSpawn4, Spawn(820, 424)}}}, // the last frame is drawn in full
     };
     frames.insert(frames.end(), landing.begin(), landing.end());
-    PlayScript<CMushroom1>(kBg1, frames);
+    PlayScript(First(), kFirst, frames);
 }
 
 TEST(CMushroom2, PlaysItsScriptRowByRow) {
@@ -109,33 +97,30 @@ TEST(CMushroom2, PlaysItsScriptRowByRow) {
         {8500000, false, false, {{kRight2, Hero(747, 402)}}},
     };
     frames.insert(frames.end(), ending.begin(), ending.end());
-    PlayScript<CMushroom2>(kBg2, frames);
+    PlayScript(Second(), kSecond, frames);
 }
 
 // A moving row whose first frame comes late starts from its start position there; a last frame past the
 // end runs no row.
 TEST(CMushroom1, LateFramesStartMovingRowsWhereTheyAre) {
-    PlayScript<CMushroom1>(kBg1, {
-                                     {7450000, true, true, {{kRight2, Hero(688, 520)}}},
-                                     {7750000, true, true, {{kRight2, Hero(688 + 50, 520 - 100)}}},
-                                     {10600000, false, false, {}},
-                                 });
+    PlayScript(First(), kFirst,
+               {
+                   {7450000, true, true, {{kRight2, Hero(688, 520)}}},
+                   {7750000, true, true, {{kRight2, Hero(688 + 50, 520 - 100)}}},
+                   {10600000, false, false, {}},
+               });
 }
 
 TEST(CMushroom2, FrameAfterTheEndDrawsNothing) {
-    PlayScript<CMushroom2>(kBg2, {{8600000, false, false, {}}});
+    PlayScript(Second(), kSecond, {{8600000, false, false, {}}});
 }
 
-// The walk chooses its picture before the counter moves on: frames 0, 0, 0, 0, 1, 1, 1, 2, and 0 again after.
+// Row 5's walk, with row 1 never drawn.
 TEST(MushroomWalk, SteppedEveryFourPixels) {
-    std::vector<ScriptFrame> frames;
-    const Rgba sequence[] = {kRight1, kRight1, kRight1, kRight1, kRight2, kRight2, kRight2, kRight3, kRight1};
-    for (int i = 0; i < 9; ++i) {
-        const int s = 4 * i;
-        frames.push_back({5200000 + 8000u * s, true, true, {{sequence[i], Hero(429 + s, 520)}}});
-    }
-    PlayScript<CMushroom1>(kBg1, frames);
-    PlayScript<CMushroom2>(kBg2, frames);
+    const auto frames =
+        WalkFrames(5200000, {kRight1, kRight2, kRight3}, [](int s) { return Hero(429 + s, 520); });
+    PlayScript(First(), kFirst, frames);
+    PlayScript(Second(), kSecond, frames);
 }
 
 // The closing clock reading, not the first, ends the scene. DrawClouds runs between the two readings.
