@@ -1,6 +1,8 @@
 // Loaded into the show with LD_PRELOAD: notes the monotonic time of every tick that is posted
-// (SDL_PushEvent of a user event) and of every tick that the main thread receives (SDL_WaitEvent), and at
-// exit writes the statistics of both to the file named by TICK_PROBE_OUT (standard error without it).
+// (SDL_PushEvent of a user event) and of every tick that the main thread receives (SDL_WaitEvent), and
+// writes the statistics of both to the file named by TICK_PROBE_OUT (standard error without it): once
+// TICK_PROBE_SECONDS have passed since the first tick, or else at exit. A show that draws slower than it
+// ticks handles a quit request only after its queued ticks, so the report must not wait for the exit.
 
 #include "TickStats.h"
 
@@ -17,20 +19,27 @@ namespace {
 
 constexpr int kMaxTicks = 1 << 16; // half an hour of ticks
 
+double NowMs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The times of one kind of tick. One thread writes (the tick thread posts, the main thread receives); a
+// time is published by the count after it is stored, so other threads may read the log at any moment.
 struct TickLog {
     double ms[kMaxTicks];
     std::atomic<int> count{0};
 
-    void Note() {
-        timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const int index = count.fetch_add(1);
-        if (index < kMaxTicks)
-            ms[index] = now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    void Note(double now) {
+        const int index = count.load(std::memory_order_relaxed);
+        if (index >= kMaxTicks)
+            return;
+        ms[index] = now;
+        count.store(index + 1, std::memory_order_release);
     }
     std::vector<double> Times() const {
-        const int n = count.load() < kMaxTicks ? count.load() : kMaxTicks;
-        return std::vector<double>(ms, ms + n);
+        return std::vector<double>(ms, ms + count.load(std::memory_order_acquire));
     }
 };
 
@@ -47,10 +56,17 @@ struct Report {
     Report() {
         if (const char* path = std::getenv("TICK_PROBE_OUT"))
             outPath = path;
+        if (const char* seconds = std::getenv("TICK_PROBE_SECONDS"))
+            windowMs = std::atof(seconds) * 1000;
         unsetenv("TICK_PROBE_OUT");
+        unsetenv("TICK_PROBE_SECONDS");
         unsetenv("LD_PRELOAD");
     }
-    ~Report() {
+    ~Report() { Write(); }
+    // Writes the report once; later calls do nothing.
+    void Write() {
+        if (written.exchange(true))
+            return;
         std::FILE* out = outPath.empty() ? stderr : std::fopen(outPath.c_str(), "w");
         if (!out)
             return;
@@ -60,14 +76,20 @@ struct Report {
             std::fclose(out);
     }
     std::string outPath;
+    double windowMs = 0; // 0: report at exit
+    std::atomic<bool> written{false};
 } report;
 
 } // namespace
 
 extern "C" int SDL_PushEvent(SDL_Event* event) {
     static const auto real = Real<int (*)(SDL_Event*)>("SDL_PushEvent");
-    if (event && event->type == SDL_USEREVENT)
-        posted.Note();
+    if (event && event->type == SDL_USEREVENT) {
+        const double now = NowMs();
+        posted.Note(now);
+        if (report.windowMs > 0 && now - posted.ms[0] >= report.windowMs)
+            report.Write();
+    }
     return real(event);
 }
 
@@ -75,6 +97,6 @@ extern "C" int SDL_WaitEvent(SDL_Event* event) {
     static const auto real = Real<int (*)(SDL_Event*)>("SDL_WaitEvent");
     const int result = real(event);
     if (result == 1 && event && event->type == SDL_USEREVENT)
-        received.Note();
+        received.Note(NowMs());
     return result;
 }
