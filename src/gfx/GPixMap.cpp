@@ -33,7 +33,8 @@ void GPixMap::LoadMipmaps(const std::string& path) {
 }
 
 void GPixMap::Render() {
-    if (!surface)
+    // An image decoded through LoadImage alone has no buffer: the draw would take a null client pointer.
+    if (!surface || texture == 0)
         return;
     glWindowPos2f(windowX, windowY);
     // Rows go downwards from the window position: the picture's top row lands just below windowY.

@@ -16,7 +16,7 @@ public:
 
     void LoadTexture(const std::string& path) override; // silent when the image is missing or undecodable
     void LoadMipmaps(const std::string& path) override; // a pixel map has no mipmaps: same as LoadTexture
-    void Render() override;                             // draws nothing without an image
+    void Render() override;                             // draws nothing without an uploaded image
 
 protected:
     float windowX = 0;             // window x of the left edge, pixels from the left
