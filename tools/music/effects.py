@@ -42,17 +42,30 @@ def reverb(send, rng):
 
 
 def ping_pong(send, seconds, feedback, taps=6):
-    """Echoes alternating left and right, each a little duller than the one before."""
+    """Echoes alternating left and right, each a little duller than the one before; the result runs past the
+    send by the echoes' length."""
     delay = int(seconds * SR)
     mono = send.mean(axis=0)
-    out = np.zeros_like(send)
+    out = np.zeros((2, len(mono) + taps * delay))
     echo = mono.copy()
     for tap in range(1, taps + 1):
         echo = np.convolve(echo, [0.25, 0.5, 0.25], mode="same") * feedback
-        shift = tap * delay
-        if shift >= len(mono):
-            break
-        out[tap % 2, shift:] += echo[:len(mono) - shift]
+        out[tap % 2, tap * delay:tap * delay + len(mono)] += echo
+    return out
+
+
+def tempo_echo(send, tempo_map, feedback):
+    """Ping-pong echoes a dotted eighth apart at the tempo of each stretch of the send (tempo_map: (start
+    seconds, beat seconds) pairs); a stretch's echoes ring on into the next."""
+    n = send.shape[1]
+    out = np.zeros_like(send)
+    points = sorted(tempo_map) + [(n / SR, None)]
+    for (start, beat), (end, _) in zip(points, points[1:]):
+        first, last = int(start * SR), int(end * SR)
+        if last <= first:
+            continue
+        wet = ping_pong(send[:, first:last], 0.75 * beat, feedback)[:, :n - first]
+        out[:, first:first + wet.shape[1]] += wet
     return out
 
 

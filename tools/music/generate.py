@@ -31,24 +31,27 @@ OGG_QUALITY = "4"
 TAIL_SECONDS = 2.0
 # The last chord fades to nothing over these seconds before the show ends.
 FADE_SECONDS = 3.0
-TARGET_LUFS = -14.5
-CEILING_DB = -2.8
-DELAY_SECONDS = 0.352
+TARGET_LUFS = -15.0
+CEILING_DB = -3.0
 DELAY_FEEDBACK = 0.45
 REVERB_WET = 0.55
 DELAY_WET = 0.5
+# Bus levels: the bass and the booms under the rest.
+BASS_LEVEL = 0.6
+FX_LEVEL = 0.8
 
 
 def render():
     mix = Mix(timeline.SHOW_END + TAIL_SECONDS, SEED)
-    Score(mix).compose()
+    score = Score(mix)
+    score.compose()
     buses = mix.buses
     pump = effects.duck(mix.n, mix.kick_times, depth=0.45, recover=0.09)
     light_pump = effects.duck(mix.n, mix.kick_times, depth=0.25, recover=0.07)
-    out = buses["drums"] + buses["lead"] + buses["fx"]
-    out += buses["bass"] * pump + buses["pad"] * pump + buses["keys"] * light_pump
+    out = buses["drums"] + buses["lead"] + FX_LEVEL * buses["fx"]
+    out += BASS_LEVEL * buses["bass"] * pump + buses["pad"] * pump + buses["keys"] * light_pump
     out += REVERB_WET * effects.reverb(buses["reverb_send"], mix.rng)
-    out += DELAY_WET * effects.ping_pong(buses["delay_send"], DELAY_SECONDS, DELAY_FEEDBACK)
+    out += DELAY_WET * effects.tempo_echo(buses["delay_send"], score.tempo_map, DELAY_FEEDBACK)
     return out
 
 

@@ -8,6 +8,8 @@ from synth import SR
 
 BUSES = ("drums", "bass", "pad", "keys", "lead", "fx", "reverb_send", "delay_send")
 TAKES = 4
+# Kit levels against each other: the kick's sub is strong, the metal is thin.
+KIT_LEVELS = {"kick": 0.75, "soft_kick": 0.75, "hat": 1.5, "open_hat": 1.4, "shaker": 1.3}
 
 
 class Mix:
@@ -51,6 +53,7 @@ class Mix:
             self.buses["delay_send"][:, start:end] += sound * delay
 
     def drum(self, name, at, gain=1.0, pan=0.0, reverb=0.05):
+        gain *= KIT_LEVELS.get(name, 1.0)
         takes = self.kit[name]
         take = takes[int(self.rng.integers(len(takes)))]
         wobble = 1.0 + 0.06 * (self.rng.random() - 0.5)

@@ -1,7 +1,7 @@
 """The score: what plays in each scene of the show, in D minor, around one eight-bar theme.
 
 Every section starts and ends on a scene hand-over or a key moment from timeline.py. A section holds a whole
-number of beats, so its tempo is the one that fits (114 to 132 beats a minute); accents that picture events
+number of beats, so its tempo is the one that fits (110 to 132 beats a minute); accents that picture events
 call for (a word landing, a door opening, a spawn flash) are placed at their own times on top.
 """
 
@@ -78,6 +78,12 @@ class Score:
     def __init__(self, mix):
         self.mix = mix
         self.rng = mix.rng
+        self.tempo_map = []  # (start in seconds, beat in seconds) of every section, for the echo's timing
+
+    def section(self, start, end, beats):
+        sec = Section(start, end, beats)
+        self.tempo_map.append((start, sec.beat))
+        return sec
 
     # ---- building blocks ----
 
@@ -150,7 +156,7 @@ class Score:
             at += 1.0 / (per_second_from + (per_second_to - per_second_from) * p)
 
     def impact(self, at, gain=1.0, with_boom=True):
-        self.mix.drum("crash", at, 0.8 * gain, pan=0.2)
+        self.mix.drum("crash", at, 0.6 * gain, pan=0.2)
         self.mix.drum("kick", at, 0.9 * gain)
         if with_boom:
             self.mix.add("fx", at, synth.boom(self.rng), 0.55 * gain, reverb=0.2)
@@ -185,7 +191,7 @@ class Score:
     def opening(self, start, end):
         """Gentle: a pad fades in and a bell sings the theme's first half while the hero walks and looks
         around; the hero's steps tick on a shaker, its leap glides, each spawn flash rings higher."""
-        sec = Section(start, end, 20)
+        sec = self.section(start, end, 20)
         self.pads(sec, ["Dm9", "Dm9", "Bbmaj7", "F", "C"], gain=0.03, bright=0.18, attack=1.2, release=1.2)
         self.melody(sec, THEME[:13], first_beat=4, voice="bell", gain=0.22, pan=-0.1, delay=0.3)
         for bar, chord in enumerate(["Dm", "Dm", "Bb", "F", "C"]):
@@ -211,7 +217,7 @@ class Score:
     def zoom(self, start, end):
         """The build: an arpeggio opens up, the kick comes in, then bass, claps and hats, the theme's second
         half on a soft lead, and a roll and a riser into the title."""
-        sec = Section(start, end, 32)
+        sec = self.section(start, end, 32)
         self.pads(sec, THEME_CHORDS, gain=0.035, bright=0.2, attack=0.3)
         self.arp(sec, THEME_CHORDS, range(8), gain=0.08, bright=(0.12, 0.8))
         self.drums(sec, "soft_kick", "x...x...x...x...", range(2, 4), 0.55)
@@ -234,12 +240,12 @@ class Score:
         chords = ["Dm", "Dm", "Bb", "F"]
         for i, chord in enumerate(chords[:-1]):
             self.pad(held[i], held[i + 1] - held[i] + 0.3, chord, gain=0.045, bright=0.2, attack=0.5)
-        self.mix.add("bass", start, synth.bass(26, words[2] - start, 0.02, 0.02), 0.4)
+        self.mix.add("bass", start, synth.bass(26, words[2] - start, 0.02, 0.02), 0.3)
         for at, chord in zip(words, chords[1:]):
             self.whoosh_into(at, 0.45, 0.45)
             self.impact(at, 0.8)
             self.stab(at, chord, 0.1, seconds=0.9)
-        build = Section(words[2], end, 8)
+        build = self.section(words[2], end, 8)
         self.pads(build, ["C", "A"], gain=0.04, bright=0.3, attack=0.05)
         self.bassline(build, ["C", "A"], "x.x.x.x.x.x.x.x.", gain=0.38, bright=0.2)
         self.drums(build, "kick", "x...x...x...x...", range(1), 0.7)
@@ -251,7 +257,7 @@ class Score:
     def main_groove(self, start, end):
         """The main groove under the hero's run and jumps: the theme on the lead; a bell at each spawn frame,
         a boing at each upward jump placed where the hero is, and the two ships swept across."""
-        sec = Section(start, end, 48)
+        sec = self.section(start, end, 48)
         chords = ["Dm", "Dm"] + THEME_CHORDS + ["Gm", "A"]
         self.impact(start, 0.9, with_boom=False)
         self.pads(sec, chords, gain=0.03, bright=0.3, attack=0.05)
@@ -280,7 +286,7 @@ class Score:
     def credits(self, start, end):
         """Lighter and funkier: offbeat chord stabs, a syncopated bass, shaker, and the theme a third higher
         on a bell; two bars of build into the tunnel."""
-        sec = Section(start, end, 40)
+        sec = self.section(start, end, 40)
         chords = ["F", "C", "Dm", "Bb"] * 2 + ["Gm", "A"]
         self.impact(start, 0.7, with_boom=False)
         self.pads(sec, chords, gain=0.025, bright=0.25, attack=0.1)
@@ -302,7 +308,7 @@ class Score:
     def tunnel(self, start, end):
         """Driving: rolling sixteenth bass, sixteenth hats, a riff from the theme's opening on the lead, then
         the theme's second half; a build at the end that breaks off when the metaball doors close in."""
-        sec = Section(start, end, 40)
+        sec = self.section(start, end, 40)
         chords = ["Dm", "Dm", "Bb", "C", "Dm", "Dm", "Bb", "A", "Gm", "A"]
         self.impact(start, 1.0)
         self.pads(sec, chords, gain=0.028, bright=0.35, attack=0.05)
@@ -333,7 +339,7 @@ class Score:
         self.mix.drum("soft_kick", start + (doors - start) / 2, 0.6)
         self.rise_into(doors, doors - start, 0.6)
         self.roll(doors - (doors - start) / 2, doors, 6, 20, 0.1, 0.5)
-        sec = Section(doors, end, 36)
+        sec = self.section(doors, end, 36)
         self.impact(doors, 1.1)
         gone = tl.moment("metaballs", "doors_gone")
         for pan in (-0.9, 0.9):
@@ -360,7 +366,7 @@ class Score:
         """Bouncy while the hero runs; a glide up as it leaps; then the drums stop and each step of the spawn
         animation rings one note higher up the D minor scale, into the reprise."""
         leap, spawn = tl.moment("finding", "leap"), tl.moment("finding", "spawn")
-        sec = Section(start, leap, 13)
+        sec = self.section(start, leap, 13)
         chords = ["Dm", "Bb", "C", "A"]
         self.impact(start, 0.6, with_boom=False)
         self.pads(sec, chords, gain=0.03, bright=0.3, attack=0.05)
@@ -383,7 +389,7 @@ class Score:
         """The opening again over the second background, warmer: the bell theme with a soft kick and bass;
         when the background vanishes and the hero stands alone, all but one held note falls silent."""
         alone = tl.moment("mushroom2", "hero_alone")
-        sec = Section(start, alone, 16)
+        sec = self.section(start, alone, 16)
         chords = ["Dm9", "Bbmaj7", "F", "C"]
         self.pads(sec, chords, gain=0.035, bright=0.22, attack=0.3, release=0.4)
         self.melody(sec, THEME[:13], voice="bell", gain=0.24, pan=-0.1, delay=0.3)
@@ -407,7 +413,7 @@ class Score:
             self.impact(at, 0.5)
             self.chime(at, note, 0.28)
             self.chime(at, note - 12, 0.18)
-        sec = Section(words[2], end, 40)
+        sec = self.section(words[2], end, 40)
         chords = THEME_CHORDS + ["Dadd9", "Dadd9"]
         self.pads(sec, chords[:8], gain=0.035, bright=0.25, attack=0.2)
         self.pad(sec.at(32), end - sec.at(32), "Dadd9", gain=0.045, bright=0.25, attack=0.05, release=0.8)

@@ -143,7 +143,7 @@ def kick(rng, punch=1.0):
     n = int(0.5 * SR)
     t = times(n)
     freq = 44.0 + 120.0 * punch * np.exp(-t / 0.032) + 30.0 * np.exp(-t / 0.004)
-    body = sine(freq) * np.exp(-t / 0.26) * np.minimum(1, t / 0.002)
+    body = sine(freq) * np.exp(-t / 0.2) * np.minimum(1, t / 0.002)
     click = band_noise(rng, n, 1500, 8000) * np.exp(-t / 0.004) * 0.12
     return soft_clip(body + click, 1.6)
 
@@ -183,11 +183,11 @@ def shaker(rng):
     return band_noise(rng, n, 4500, 11000) * env * 0.25
 
 
-def crash(rng, seconds=3.0):
+def crash(rng, seconds=4.5):
     n = int(seconds * SR)
     t = times(n)
     noise = band_noise(rng, n, 3000, 15000, tilt=-0.2)
-    return noise * np.exp(-t / 0.9) * np.minimum(1, t / 0.002) * 0.3
+    return noise * np.exp(-t / 0.7) * np.minimum(1, t / 0.002) * 0.3
 
 
 def tom(rng, pitch_hz):
@@ -259,7 +259,7 @@ def bass(note, gate, bright=0.35, env_amount=0.35, shape="saw"):
     t = times(n)
     freq = np.full(n, midi_hz(note))
     brightness = bright + env_amount * np.exp(-t / 0.09)
-    tone = osc(freq, brightness, shape, resonance=1.3) * 0.6 + sine(freq) * 0.55
+    tone = osc(freq, brightness, shape, resonance=1.3) * 0.6 + sine(freq) * 0.4
     return tone * adsr(n, 0.003, 0.25, 0.8, 0.02, gate)
 
 
