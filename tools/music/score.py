@@ -105,6 +105,10 @@ class Score:
                 sound = synth.pluck(note, seconds, bright, decay=0.25, phase=self.rng.random())
                 self.mix.add("keys", at, sound, gain, pan, reverb=0.3, delay=0.15)
 
+    def stabs(self, sec, chords, bars, pattern, gain, seconds, bright):
+        for at, _, bar, _ in sec.steps(bars, pattern):
+            self.stab(at, chords[bar], gain, seconds, bright)
+
     def bassline(self, sec, chords, pattern, bars=None, gain=0.42, bright=0.3, env=0.35, gate=0.8):
         """pattern: one bar of steps; 'x' plays the chord's root, 'o' an octave up, '5' its fifth."""
         bars = bars if bars is not None else range(sec.bars())
@@ -146,6 +150,11 @@ class Score:
         for at, symbol, _, _ in sec.steps(bars, pattern):
             level = {"x": 1.0, "X": accent, "g": 0.33}[symbol]
             self.mix.drum(name, at, gain * level, pan)
+
+    def tom_fill(self, sec, beat, pan_from, pan_step):
+        """Two beats of triplets down the toms, from high to low, moving across the stereo field."""
+        for i, name in enumerate(("high_tom", "high_tom", "mid_tom", "mid_tom", "low_tom", "low_tom")):
+            self.mix.drum(name, sec.at(beat) + i * sec.secs(1 / 3), 0.5, pan=pan_from + pan_step * i)
 
     def roll(self, start, end, per_second_from, per_second_to, gain_from, gain_to, name="snare"):
         """A roll speeding up and swelling from start to end."""
@@ -279,9 +288,7 @@ class Score:
             self.mix.add("fx", tl.moment("jumphero", key), sound, 0.55,
                          np.linspace(pan_from, pan_to, len(sound)), reverb=0.25)
         self.chime(tl.moment("jumphero", "hero_gone"), 93, 0.15, pan=0.4)
-        fill = sec.at(46)
-        for i, name in enumerate(("high_tom", "high_tom", "mid_tom", "mid_tom", "low_tom", "low_tom")):
-            self.mix.drum(name, fill + i * sec.secs(1 / 3), 0.5, pan=0.4 - 0.16 * i)
+        self.tom_fill(sec, 46, pan_from=0.4, pan_step=-0.16)
 
     def credits(self, start, end):
         """Lighter and funkier: offbeat chord stabs, a syncopated bass, shaker, and the theme a third higher
@@ -296,8 +303,7 @@ class Score:
         self.drums(sec, "shaker", "xgxgxgxgxgxgxgxg", range(10), 0.7)
         self.drums(sec, "open_hat", "..x...x...x...x.", range(8), 0.35)
         self.bassline(sec, chords, "x.o..xo.x..5.xo.", gain=0.4, bright=0.35, gate=0.6)
-        for at, _, bar, _ in sec.steps(range(8), "..x...x...x..x.."):
-            self.stab(at, chords[bar], 0.045, seconds=0.12, bright=0.45)
+        self.stabs(sec, chords, range(8), "..x...x...x..x..", 0.045, seconds=0.12, bright=0.45)
         bell_theme = [(beat, length, diatonic_shift(note, 2)) for beat, length, note in THEME[:13]]
         self.melody(sec, bell_theme, voice="bell", gain=0.2, pan=-0.25, delay=0.35)
         self.melody(sec, bell_theme, first_beat=16, voice="bell", gain=0.2, transpose=-12, pan=0.25, delay=0.35)
@@ -358,9 +364,7 @@ class Score:
         self.melody(sec, THEME, gain=0.3, delay=0.2)
         self.melody(sec, THEME, gain=0.14, transpose=-12, pan=-0.3, delay=0.0)
         self.mix.drum("crash", sec.at(16), 0.5, pan=-0.3)
-        fill = sec.at(34)
-        for i, name in enumerate(("high_tom", "high_tom", "mid_tom", "mid_tom", "low_tom", "low_tom")):
-            self.mix.drum(name, fill + i * sec.secs(1 / 3), 0.5, pan=-0.4 + 0.16 * i)
+        self.tom_fill(sec, 34, pan_from=-0.4, pan_step=0.16)
 
     def finding(self, start, end):
         """Bouncy while the hero runs; a glide up as it leaps; then the drums stop and each step of the spawn
@@ -374,8 +378,7 @@ class Score:
         self.drums(sec, "clap", "....x.......x...", range(4), 0.5)
         self.drums(sec, "hat", "x.xxx.xxx.xxx.xx", range(4), 0.45)
         self.bassline(sec, chords, "x.o.x.o.x.o.x.o.", gain=0.38, bright=0.35, gate=0.45)
-        for at, _, bar, _ in sec.steps(range(4), "..x...x...x...x."):
-            self.stab(at, chords[bar], 0.04, seconds=0.1, bright=0.5)
+        self.stabs(sec, chords, range(4), "..x...x...x...x.", 0.04, seconds=0.1, bright=0.5)
         self.melody(sec, [(b, l, diatonic_shift(n, 4) - 12) for b, l, n in THEME[:10]], gain=0.22, delay=0.25)
         self.mix.add("fx", leap, synth.glide(spawn - leap, 62, 86), 0.35, 0.3, reverb=0.3)
         self.mix.drum("crash", spawn, 0.35, pan=0.5)
