@@ -200,8 +200,8 @@ TEST_F(Render, TimelineGivesEachHandOverOnTheTickAfterTheScriptedTime) {
 }
 
 TEST_F(Render, SheetLaysOutLabelledSmallFrames) {
-    ASSERT_EQ(Run({1000000}, {"sheet", "--every", "0.4", "--out", "sheet.png"}), 0);
-    const RgbImage sheet = ReadPng("sheet.png");
+    ASSERT_EQ(Run({1000000}, {"sheet", "--every", "0.4", "--out", "new/dir/sheet.png"}), 0);
+    const RgbImage sheet = ReadPng("new/dir/sheet.png");
     system("cp sheet.png /tmp/sheet.png"); // TMP
     // Frames at 0, 0.4 and 0.8 s: three cells of 256 + 8 pixels in one row, with margins.
     EXPECT_EQ(sheet.width, 3 * 264 + 8);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
-#include <system_error>
 
 namespace {
 
@@ -22,14 +21,6 @@ std::set<int> WantedTicks(const RenderOptions& options) {
 } // namespace
 
 int RunFrames(OfflineShow& show, const RenderOptions& options) {
-    std::error_code failure;
-    std::filesystem::create_directories(options.out, failure);
-    if (failure) {
-        std::fprintf(stderr, "show-render: cannot make %s: %s\n", options.out.c_str(),
-                     failure.message().c_str());
-        return 1;
-    }
-
     std::set<int> wanted = WantedTicks(options);
     bool written = true;
     const bool ended = show.Play(

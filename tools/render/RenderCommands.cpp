@@ -1,6 +1,29 @@
 #include "RenderCommands.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The directory that the output goes into (frames: the output itself), made before anything is drawn.
+bool MakeOutputDirectory(const RenderOptions& options) {
+    if (options.out.empty())
+        return true;
+    const std::filesystem::path out(options.out);
+    const std::filesystem::path directory =
+        options.command == RenderCommand::Frames ? out : out.parent_path();
+    if (directory.empty())
+        return true;
+    std::error_code failure;
+    std::filesystem::create_directories(directory, failure);
+    if (failure)
+        std::fprintf(stderr, "show-render: cannot make %s: %s\n", directory.c_str(),
+                     failure.message().c_str());
+    return !failure;
+}
+
+} // namespace
 
 int RunRenderCommand(OfflineShow& show, const RenderOptions& options) {
     if (!show.Begin(options.fromScene)) {
@@ -8,6 +31,8 @@ int RunRenderCommand(OfflineShow& show, const RenderOptions& options) {
                      show.SceneCount());
         return 2;
     }
+    if (!MakeOutputDirectory(options))
+        return 1;
     switch (options.command) {
     case RenderCommand::Frames:
         return RunFrames(show, options);
