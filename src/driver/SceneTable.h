@@ -9,6 +9,7 @@
 #include "scenes/CMushroom1.h"
 #include "scenes/CMushroom2.h"
 #include "scenes/CTitle.h"
+#include "scenes/CTunnel.h"
 
 #include <vector>
 
@@ -27,6 +28,7 @@ inline const std::vector<SceneFactory> kSceneTable = {
     MakeScene<CTitle>,
     MakeScene<CJumpHero>,
     MakeScene<CCredits>,
+    MakeScene<CTunnel>,
     MakeScene<CFinding>,
     MakeScene<CMushroom2>,
     MakeScene<CEnd>,
