@@ -6,6 +6,7 @@
 #include "scenes/CFinding.h"
 #include "scenes/CJumpHero.h"
 #include "scenes/CMagnifier.h"
+#include "scenes/CMetaBalls.h"
 #include "scenes/CMushroom1.h"
 #include "scenes/CMushroom2.h"
 #include "scenes/CTitle.h"
@@ -29,6 +30,7 @@ inline const std::vector<SceneFactory> kSceneTable = {
     MakeScene<CJumpHero>,
     MakeScene<CCredits>,
     MakeScene<CTunnel>,
+    MakeScene<CMetaBalls>,
     MakeScene<CFinding>,
     MakeScene<CMushroom2>,
     MakeScene<CEnd>,
