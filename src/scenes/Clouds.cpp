@@ -2,6 +2,7 @@
 
 #include "driver/CPart.h"
 #include "gfx/GPixMap.h"
+#include "scenes/RandomRange.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "scenes/RandomRange.h"
-
 class GPixMap;
 
 // Six clouds drifting along the top of the screen, three to the right and three to the left, from places
@@ -25,8 +23,6 @@ public:
     // Places and draws every cloud, then moves each by its speed: the clouds keep pace with frames, not time.
     void Draw();
     void Release();
-
-    const Motion& MotionOf(int cloud) const { return motion[cloud]; }
 
 private:
     GPixMap* clouds[kCount];

@@ -88,8 +88,6 @@ public:
         Run(rows, N, t, sprites, firstRow);
     }
 
-    int WalkFrame() const { return walkFrame; }
-
 private:
     uint32_t RowStep(const ScriptRow& row, std::size_t number, uint32_t t);
     void DrawLayer(const ScriptLayer& layer, uint32_t step, GPixMap* const* sprites);

@@ -3,10 +3,15 @@
 #include "driver/CPart.h"
 #include "gfx/GPixMap.h"
 
+namespace {
+
+// 200 pixels to the right, stopping at 0.
 float SlideStep(float x) {
     x += WordSlide::kSlideStep;
     return x >= 0 ? 0 : x;
 }
+
+} // namespace
 
 WordSlide::WordSlide(const WordSlideScript& script) : script(script) {}
 

@@ -34,9 +34,6 @@ public:
     bool Draw(uint32_t t);
     void Release();
 
-    float WordX(int word) const { return wordX[word]; }
-    uint32_t State() const { return state; }
-
 private:
     static constexpr uint32_t kFinished = WordSlideScript::kWords + 1;
 
@@ -46,6 +43,3 @@ private:
     float wordX[WordSlideScript::kWords] = {kStartX, kStartX, kStartX};
     uint32_t state = 0; // 0 waiting, n (1 to 3) word n - 1 sliding, 4 finished
 };
-
-// x after one slide step: 200 pixels to the right, stopping at 0.
-float SlideStep(float x);
