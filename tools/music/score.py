@@ -315,7 +315,7 @@ class Score:
         """Driving: rolling sixteenth bass, sixteenth hats, a riff from the theme's opening on the lead, then
         the theme's second half; a build at the end that breaks off when the metaball doors close in."""
         sec = self.section(start, end, 40)
-        chords = ["Dm", "Dm", "Bb", "C", "Dm", "Dm", "Bb", "A", "Gm", "A"]
+        chords = ["Dm", "Dm", "Bb", "C"] + THEME_CHORDS[4:] + ["Gm", "A"]
         self.impact(start, 1.0)
         self.pads(sec, chords, gain=0.028, bright=0.35, attack=0.05)
         self.drums(sec, "kick", "x...x...x...x...", range(10), 1.0)
