@@ -2,6 +2,7 @@
 // walk, the clouds and their random draws, and the end of each scene.
 
 #include "PixelSceneTest.h"
+#include "driver/Show.h"
 #include "scenes/CMushroom1.h"
 #include "scenes/CMushroom2.h"
 
@@ -226,6 +227,41 @@ TEST(MushroomScenes, CloudsComeFromTheDrawsInShowOrderAndMovePerFrame) {
             ExpectNear(cloud4.y0, y4);
         }
     }
+}
+
+// The same across the whole scene table, initialised in show order as the driver does: the second scene's
+// clouds come from the draws after all of the credits scene's.
+TEST(MushroomScenes, SecondSceneCloudsFollowEveryEarlierDrawOfTheShow) {
+    constexpr unsigned kSeed = 11;
+    std::srand(kSeed);
+    std::vector<int> draws(18 + 39 + 18);
+    for (int& d : draws)
+        d = std::rand();
+
+    FixtureDir fixture;
+    WriteFixtureImages(fixture, kImages);
+    std::srand(kSeed);
+    Show show;
+    show.parts = CreateScenes(TestScreen());
+    testing::internal::CaptureStdout(); // the other scenes' pictures are missing here
+    EXPECT_TRUE(InitScenes(show));
+    testing::internal::GetCapturedStdout();
+    CPart* second = nullptr;
+    for (CPart* part : show.parts)
+        if (dynamic_cast<CMushroom2*>(part))
+            second = part;
+    ASSERT_NE(second, nullptr);
+    {
+        SceneTicks ticks(*second);
+        second->Start();
+        ticks.At(1000);
+        second->Stop();
+    }
+    const Frame shot;
+    const int* d = &draws[18 + 39];
+    ExpectNear(Cloud1(shot).x0, Scaled(d[0], 10, 200));
+    ExpectNear(Cloud1(shot).y0, Scaled(d[1], 10, 100));
+    ReleaseScenes(show);
 }
 
 } // namespace
