@@ -1,5 +1,7 @@
 #include "scenes/CFinding.h"
 
+#include "scenes/TexturedDepthState.h"
+
 #include <cmath>
 
 namespace {
@@ -80,15 +82,7 @@ bool CFinding::Init() {
 
 void CFinding::Start() {
     StartTimer();
-    glClearColor(0, 0, 0, 0);
-    glShadeModel(GL_SMOOTH);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_BLEND);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
+    SetTexturedDepthState();
 }
 
 void CFinding::Stop() {

@@ -2,7 +2,7 @@
 
 #include "gfx/GImage.h"
 #include "scenes/CBalls.h"
-#include "scenes/EffectState.h"
+#include "scenes/TexturedDepthState.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ bool CMetaBalls::Init() {
 
 void CMetaBalls::Start() {
     StartTimer();
-    SetEffectState();
+    SetTexturedDepthState();
 }
 
 void CMetaBalls::Stop() {

@@ -1,7 +1,7 @@
 #include "scenes/CTunnel.h"
 
-#include "scenes/EffectState.h"
 #include "scenes/ShowMath.h"
+#include "scenes/TexturedDepthState.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ bool CTunnel::Init() {
 
 void CTunnel::Start() {
     StartTimer();
-    SetEffectState();
+    SetTexturedDepthState();
 }
 
 void CTunnel::Stop() {

@@ -1,8 +1,8 @@
-#include "scenes/EffectState.h"
+#include "scenes/TexturedDepthState.h"
 
 #include <GL/gl.h>
 
-void SetEffectState() {
+void SetTexturedDepthState() {
     glClearColor(0, 0, 0, 0);
     glShadeModel(GL_SMOOTH);
     glClearDepth(1.0);
