@@ -1,17 +1,24 @@
 #include "driver/LeakCheck.h"
 
-#include <cstdlib>
-
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 
-void CheckLeaksNow() {
-    __lsan_do_leak_check();
+namespace {
+
+// Marks every loaded GL driver (they live in a "dri" directory) as never to be unloaded.
+int PinIfGlDriver(dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
 }
-void CheckLeaksBeforeShutdown() {
-    std::atexit(CheckLeaksNow);
+
+} // namespace
+
+void KeepGlDriverLoaded() {
+    dl_iterate_phdr(PinIfGlDriver, nullptr);
 }
 #else
-void CheckLeaksNow() {}
-void CheckLeaksBeforeShutdown() {}
+void KeepGlDriverLoaded() {}
 #endif

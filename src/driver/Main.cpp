@@ -38,7 +38,6 @@ int main() {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0)
         return Fail("Unable to init SDL: %s\n");
     std::atexit(CloseLibraries);
-    CheckLeaksBeforeShutdown();
 
     if (TTF_Init() != 0)
         return Fail("Failed to init TTF: %s\n");
@@ -62,14 +61,14 @@ int main() {
 
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_EnableKeyRepeat(kKeyRepeatDelayMs, kKeyRepeatIntervalMs);
-    SDL_Surface* screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenDepth, kVideoFlags);
-    SDL_ShowCursor(SDL_DISABLE);
+    SDL_Surface* screen = SetShowVideoMode();
     if (!screen) {
         Fail("Unable to set 1024x768 video: %s\n");
         Mix_FreeChunk(music);
         return 1;
     }
     SetUpProjection(screen);
+    KeepGlDriverLoaded();
 
     Show show;
     show.parts = CreateScenes(screen);

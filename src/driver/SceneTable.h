@@ -24,14 +24,7 @@ template <class Scene> CPart* MakeScene(SDL_Surface* screen) {
 
 // The scenes in show order.
 inline const std::vector<SceneFactory> kSceneTable = {
-    MakeScene<CMushroom1>,
-    MakeScene<CMagnifier>,
-    MakeScene<CTitle>,
-    MakeScene<CJumpHero>,
-    MakeScene<CCredits>,
-    MakeScene<CTunnel>,
-    MakeScene<CMetaBalls>,
-    MakeScene<CFinding>,
-    MakeScene<CMushroom2>,
-    MakeScene<CEnd>,
+    MakeScene<CMushroom1>, MakeScene<CMagnifier>, MakeScene<CTitle>,     MakeScene<CJumpHero>,
+    MakeScene<CCredits>,   MakeScene<CTunnel>,    MakeScene<CMetaBalls>, MakeScene<CFinding>,
+    MakeScene<CMushroom2>, MakeScene<CEnd>,
 };

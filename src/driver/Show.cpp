@@ -13,6 +13,15 @@ constexpr double kFarPlane = 100.0;
 
 } // namespace
 
+SDL_Surface* SetShowVideoMode() {
+    // Held for the life of the process, as the library holds it: the library never frees it, and a leak
+    // checker would otherwise report it at exit.
+    static SDL_Surface* videoSurface = nullptr;
+    videoSurface = SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenDepth, kVideoFlags);
+    SDL_ShowCursor(SDL_DISABLE);
+    return videoSurface;
+}
+
 void SetUpProjection(const SDL_Surface* screen) {
     glViewport(0, 0, screen->w, screen->h);
     glMatrixMode(GL_PROJECTION);

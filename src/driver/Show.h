@@ -23,6 +23,10 @@ struct Show {
 // Shows a finished frame: the buffer swap in the show; the offline renderer reads the frame back first.
 using Present = std::function<void()>;
 
+// Sets the show's full-screen OpenGL video mode and hides the cursor, whether or not the mode could be set;
+// null on failure. The surface belongs to the library, which keeps it until the process ends.
+SDL_Surface* SetShowVideoMode();
+
 // The viewport and the 45-degree projection, set once after the video mode.
 void SetUpProjection(const SDL_Surface* screen);
 

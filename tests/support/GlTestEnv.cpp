@@ -17,14 +17,12 @@ public:
     void SetUp() override {
         ASSERT_GE(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenDepth, kVideoFlags);
+        screen = SetShowVideoMode();
         ASSERT_NE(screen, nullptr) << "no OpenGL video mode (is there an X display?): " << SDL_GetError();
         SetUpProjection(screen);
+        KeepGlDriverLoaded();
     }
-    void TearDown() override {
-        CheckLeaksNow();
-        SDL_Quit();
-    }
+    void TearDown() override { SDL_Quit(); }
 };
 
 } // namespace

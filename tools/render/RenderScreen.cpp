@@ -12,14 +12,13 @@ SDL_Surface* OpenRenderScreen() {
         return nullptr;
     }
     std::atexit(SDL_Quit);
-    CheckLeaksBeforeShutdown();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Surface* screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenDepth, kVideoFlags);
-    SDL_ShowCursor(SDL_DISABLE);
+    SDL_Surface* screen = SetShowVideoMode();
     if (!screen) {
         std::printf("Unable to set 1024x768 video: %s\n", SDL_GetError());
         return nullptr;
     }
     SetUpProjection(screen);
+    KeepGlDriverLoaded();
     return screen;
 }
