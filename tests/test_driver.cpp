@@ -116,6 +116,32 @@ TEST_F(Handover, EventsDriveTheShow) {
     EXPECT_TRUE(show.quit) << "a quit request from the window system ends the show like Escape";
 }
 
+TEST_F(Handover, EscapeWaitingBehindPiledUpTicksIsHeardAtTheNextTick) {
+    InitScenes(show);
+    BeginShow(show);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_SPACE;
+    SDL_PushEvent(&key);
+    int presented = 0;
+    SDL_Event tick{};
+    tick.type = SDL_USEREVENT;
+    HandleEvent(show, tick, [&] { ++presented; });
+    EXPECT_EQ(presented, 1) << "other keys waiting do not stop the ticks";
+
+    key.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&key);
+    journal.clear();
+    HandleEvent(show, tick, [&] { ++presented; });
+    EXPECT_TRUE(show.quit);
+    EXPECT_EQ(presented, 1);
+    EXPECT_TRUE(journal.empty()) << "the tick is not drawn";
+
+    SDL_Event drained;
+    while (SDL_PollEvent(&drained)) {
+    }
+}
+
 TEST_F(Handover, EarlyEndReleasesAndDeletesEverySceneOnce) {
     InitScenes(show);
     BeginShow(show);

@@ -10,6 +10,7 @@ namespace {
 constexpr double kFieldOfViewDegrees = 45.0;
 constexpr double kNearPlane = 1.0;
 constexpr double kFarPlane = 100.0;
+constexpr int kKeysLookedAt = 16; // key presses waiting in the queue that are checked for Escape
 
 } // namespace
 
@@ -71,6 +72,17 @@ void RunTick(Show& show, const Present& present) {
     present(); // the last frame that the finished scene drew
 }
 
+bool EndRequestWaiting() {
+    SDL_Event events[kKeysLookedAt];
+    if (SDL_PeepEvents(events, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0)
+        return true;
+    const int keys = SDL_PeepEvents(events, kKeysLookedAt, SDL_PEEKEVENT, SDL_KEYDOWNMASK);
+    for (int i = 0; i < keys; ++i)
+        if (events[i].key.keysym.sym == SDLK_ESCAPE)
+            return true;
+    return false;
+}
+
 void HandleEvent(Show& show, const SDL_Event& event, const Present& present) {
     switch (event.type) {
     case SDL_QUIT:
@@ -81,7 +93,10 @@ void HandleEvent(Show& show, const SDL_Event& event, const Present& present) {
             show.quit = true;
         break;
     case SDL_USEREVENT:
-        RunTick(show, present);
+        if (EndRequestWaiting())
+            show.quit = true; // the tick is dropped, as the loop drops the event after a quit
+        else
+            RunTick(show, present);
         break;
     default:
         break;

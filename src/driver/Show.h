@@ -43,7 +43,13 @@ void BeginShow(Show& show, int first = 0);
 // this same tick. The frame is presented, except on the tick on which the last scene ends (the show quits).
 void RunTick(Show& show, const Present& present);
 
-// Escape or a quit request sets `quit`; a user event is one tick; other events do nothing.
+// True when Escape or a quit request waits in the event queue. When frames take longer than a tick, ticks
+// pile up in the queue; checked before each tick, a viewer's request to end is heard at once, not after the
+// whole backlog.
+bool EndRequestWaiting();
+
+// Escape or a quit request sets `quit`; a user event is one tick, unless an end request waits behind it;
+// other events do nothing.
 void HandleEvent(Show& show, const SDL_Event& event, const Present& present);
 
 // Releases and deletes every scene in show order, started or not.
