@@ -33,7 +33,10 @@ SDL_Surface* TestScreen() {
 
 Rgba ReadScreenPixel(int x, int y) {
     Rgba c{};
-    glReadBuffer(GL_BACK);
+    // Xvfb may give a single-buffered context, whose only buffer is the front one.
+    GLboolean doubleBuffered = GL_FALSE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, kScreenHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &c);
     return c;
