@@ -1,4 +1,5 @@
 #include "scenes/CCredits.h"
+#include "scenes/SceneGlState.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,10 +7,10 @@
 
 namespace {
 
-constexpr uint32_t kSceneLength = 18400000;          // microseconds of scene time
-constexpr float kViewDepth = 1.81f;                  // where a 1024x768 picture fills the screen
-constexpr float kScrollStep = 0.01f;                 // texture widths per frame
-constexpr float kShipTurnStep = 0.1f;                // radians per frame
+constexpr uint32_t kSceneLength = 18400000; // microseconds of scene time
+constexpr float kViewDepth = 1.81f;         // where a 1024x768 picture fills the screen
+constexpr float kScrollStep = 0.01f;        // texture widths per frame
+constexpr float kShipTurnStep = 0.1f;       // radians per frame
 constexpr double kShipRadius = 0.1;
 constexpr double kShipCentreY = 0.2;
 
@@ -95,16 +96,9 @@ bool CCredits::Init() {
 
 void CCredits::Start() {
     StartTimer();
-    glClearColor(0, 0, 0, 0);
-    glShadeModel(GL_SMOOTH);
-    glClearDepth(1.0);
-    glDepthFunc(GL_LESS);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    SetFrameBasics();
     // Only the first frame's background is drawn with this: every blended object turns blending off after it.
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_DST_ALPHA);
-    glEnable(GL_BLEND);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
+    SetBlendedTexturedState(GL_ONE, GL_ONE_MINUS_DST_ALPHA);
 }
 
 void CCredits::Stop() {

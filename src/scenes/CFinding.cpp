@@ -1,6 +1,6 @@
 #include "scenes/CFinding.h"
 
-#include "scenes/TexturedDepthState.h"
+#include "scenes/SceneGlState.h"
 
 #include <cmath>
 

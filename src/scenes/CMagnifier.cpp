@@ -1,4 +1,5 @@
 #include "scenes/CMagnifier.h"
+#include "scenes/SceneGlState.h"
 
 #include <string>
 
@@ -55,15 +56,8 @@ bool CMagnifier::Init() {
 
 void CMagnifier::Start() {
     StartTimer();
-    glClearColor(0, 0, 0, 0);
-    glShadeModel(GL_SMOOTH);
-    glClearDepth(1.0);
-    glDepthFunc(GL_LESS);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_BLEND);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
+    SetFrameBasics();
+    SetBlendedTexturedState(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     // The places restart their scales; the pictures in them stay where the last run left them. Draw sets
     // each picture's scale before it draws it.
     places.outerScale = kZoomOuterStart;

@@ -2,7 +2,7 @@
 
 #include "gfx/GImage.h"
 #include "scenes/CBalls.h"
-#include "scenes/TexturedDepthState.h"
+#include "scenes/SceneGlState.h"
 
 namespace {
 

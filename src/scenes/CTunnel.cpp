@@ -1,7 +1,7 @@
 #include "scenes/CTunnel.h"
 
+#include "scenes/SceneGlState.h"
 #include "scenes/ShowMath.h"
-#include "scenes/TexturedDepthState.h"
 
 namespace {
 

@@ -2,20 +2,14 @@
 
 #include "driver/CPart.h"
 #include "gfx/GPixMap.h"
+#include "scenes/SceneGlState.h"
 
 #include <GL/gl.h>
 
 void StartPixelScene() {
-    glEnable(GL_TEXTURE_2D);
-    glShadeModel(GL_SMOOTH);
-    glClearColor(0, 0, 0, 0);
-    glClearDepth(1.0);
-    glDepthFunc(GL_LESS);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_BLEND);
+    SetFrameBasics();
+    SetBlendedTexturedState(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); // the images' alpha shows what lies behind
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
 }
 
 void StopPixelScene() {
