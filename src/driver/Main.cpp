@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -28,6 +29,15 @@ int Fail(const char* format) {
     return 1;
 }
 
+// Without a display the multimedia library falls back to a video driver that shows nothing, and the show
+// would play unseen and report success. Such a driver counts only when the user asked for it by name.
+bool OnADisplay() {
+    char name[32] = "";
+    SDL_VideoDriverName(name, sizeof name);
+    const bool invisible = std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0;
+    return !invisible || std::getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
 void PresentFrame() {
     SDL_GL_SwapBuffers();
 }
@@ -37,6 +47,11 @@ void PresentFrame() {
 int main() {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0)
         return Fail("Unable to init SDL: %s\n");
+    if (!OnADisplay()) {
+        SDL_Quit();
+        SDL_SetError("No available video device");
+        return Fail("Unable to init SDL: %s\n");
+    }
     std::atexit(CloseLibraries);
 
     if (TTF_Init() != 0)
@@ -85,17 +100,7 @@ int main() {
     Mix_PlayChannelTimed(kMusicChannel, music, 0, -1);
     BeginShow(show);
 
-    for (;;) {
-        SDL_Event event;
-        if (SDL_WaitEvent(&event) == 0) {
-            if (show.quit)
-                break;
-            continue;
-        }
-        if (show.quit)
-            break;
-        HandleEvent(show, event, PresentFrame);
-    }
+    RunEventLoop(show, PresentFrame);
 
     ReleaseScenes(show);
     ticks.Stop();

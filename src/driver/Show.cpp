@@ -103,6 +103,17 @@ void HandleEvent(Show& show, const SDL_Event& event, const Present& present) {
     }
 }
 
+void RunEventLoop(Show& show, const Present& present) {
+    for (;;) {
+        SDL_Event event;
+        const bool arrived = SDL_WaitEvent(&event) != 0;
+        if (show.quit)
+            return;
+        if (arrived)
+            HandleEvent(show, event, present);
+    }
+}
+
 void ReleaseScenes(Show& show) {
     for (CPart*& part : show.parts) {
         part->Release();

@@ -52,5 +52,9 @@ bool EndRequestWaiting();
 // other events do nothing.
 void HandleEvent(Show& show, const SDL_Event& event, const Present& present);
 
+// Waits for events and handles them until the first event that comes once `quit` is set; that event is
+// dropped.
+void RunEventLoop(Show& show, const Present& present);
+
 // Releases and deletes every scene in show order, started or not.
 void ReleaseScenes(Show& show);

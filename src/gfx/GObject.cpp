@@ -8,6 +8,8 @@
 
 namespace {
 
+ImageLoadObserver imageLoadObserver = nullptr;
+
 void ReportMissing(const std::string& path) {
     std::printf("No such texname: %s\n", path.c_str());
     std::fflush(stdout);
@@ -30,7 +32,13 @@ void GObject::SetColor(float r, float g, float b, float a) {
     hasColor = true;
 }
 
+void ObserveImageLoads(ImageLoadObserver observer) {
+    imageLoadObserver = observer;
+}
+
 bool GObject::LoadImage(const std::string& path) {
+    if (imageLoadObserver)
+        imageLoadObserver(*this, path);
     if (path.empty())
         return false;
     SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "r");

@@ -57,3 +57,8 @@ private:
     // Loads the image and binds its texture name (made on the first load); false, reported, on failure.
     bool LoadAndBind(const std::string& path);
 };
+
+// Told of every image path that a loader is asked to open, whether or not the file is there; the tests list
+// the show's pictures with it. None by default; null stops the telling.
+using ImageLoadObserver = void (*)(const GObject& loader, const std::string& path);
+void ObserveImageLoads(ImageLoadObserver observer);

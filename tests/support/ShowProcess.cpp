@@ -1,0 +1,195 @@
+#include "ShowProcess.h"
+
+#include "driver/Show.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::string VariableName(const std::string& setting) {
+    return setting.substr(0, setting.find('='));
+}
+
+// The process that owns a window, as the window says (_NET_WM_PID); 0 when it does not say.
+unsigned long WindowPid(Display* display, Window window) {
+    Atom type;
+    int format;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    unsigned long pid = 0;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
+                           XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+        data && items == 1 && format == 32)
+        pid = *reinterpret_cast<unsigned long*>(data);
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+// The show's top-level window on the display, once it is mapped; None until then. The test binary's own GL
+// window has the same size, so the window is told by its owner.
+Window FindShowWindow(Display* display, pid_t showPid) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = None;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count && found == None; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            attributes.width == 1024 && attributes.height == 768 &&
+            WindowPid(display, children[i]) == static_cast<unsigned long>(showPid))
+            found = children[i];
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// The show may close its window at any moment (it ends by itself after its last scene): a request about a
+// window that has just gone is not a failure of the test.
+int IgnoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Waits for the show's window; false if the show ended or no window came.
+bool WaitForWindow(ShowProcess& show, Display* display, Window& window) {
+    XSetErrorHandler(IgnoreXErrors);
+    for (int i = 0; i < 500 && show.Running(); ++i) {
+        window = FindShowWindow(display, show.Pid());
+        if (window != None)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// Waits for the show's window, lets the show reach its event loop and does `act` on the window; false if the
+// show ended or no window came.
+template <class Act> bool WhenShown(ShowProcess& show, Act act) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    Window window;
+    bool done = WaitForWindow(show, display, window);
+    if (done) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        done = act(display, window);
+    }
+    XCloseDisplay(display);
+    return done;
+}
+
+} // namespace
+
+ShowProcess::ShowProcess(const std::vector<std::string>& settings) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    std::vector<std::string> changes = {"SDL_AUDIODRIVER=dummy"};
+    changes.insert(changes.end(), settings.begin(), settings.end());
+    for (const std::string& change : changes) {
+        env.erase(
+            std::remove_if(env.begin(), env.end(),
+                           [&](const std::string& e) { return VariableName(e) == VariableName(change); }),
+            env.end());
+        if (change.find('=') != std::string::npos)
+            env.push_back(change);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "stdout.txt", O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    char* argv[] = {const_cast<char*>(SHOW_BINARY), nullptr};
+    if (posix_spawn(&pid, SHOW_BINARY, &actions, nullptr, argv, envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+ShowProcess::~ShowProcess() {
+    if (pid > 0 && !finished) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+bool ShowProcess::Running() {
+    if (finished)
+        return false;
+    int status;
+    if (waitpid(pid, &status, WNOHANG) == pid)
+        Finish(status);
+    return !finished;
+}
+
+int ShowProcess::Wait(std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (Running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!finished) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        finished = true;
+    }
+    return exitStatus;
+}
+
+std::string ShowProcess::Output() const {
+    std::ifstream in("stdout.txt");
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void ShowProcess::Finish(int status) {
+    finished = true;
+    exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void PlaceMusic(const FixtureDir& fixture) {
+    std::filesystem::copy_file(TEST_FIXTURES "/short.ogg", fixture.Path(kMusicPath));
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool PressEscapeWhenShown(ShowProcess& show) {
+    return WhenShown(show, [](Display*, Window window) {
+        // The keyboard focus is given to the show's window itself: other test binaries map same-sized GL
+        // windows on this display at any moment, and one of them under the pointer would take the key.
+        const std::string keys = "xdotool windowfocus " + std::to_string(window) + " key Escape";
+        return std::system(keys.c_str()) == 0;
+    });
+}
+
+bool AskToCloseWhenShown(ShowProcess& show) {
+    return WhenShown(show, [](Display* display, Window window) {
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = window;
+        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &close);
+        XFlush(display);
+        return true;
+    });
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "TestPng.h"
+
+#include <chrono>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+// A running `show` whose standard output goes to stdout.txt in the working directory. The environment is the
+// test's own, with SDL_AUDIODRIVER=dummy, changed by `settings`: "NAME=value" sets a variable, "NAME" alone
+// removes it.
+class ShowProcess {
+public:
+    explicit ShowProcess(const std::vector<std::string>& settings = {});
+    ~ShowProcess(); // a show still running is killed
+    ShowProcess(const ShowProcess&) = delete;
+    ShowProcess& operator=(const ShowProcess&) = delete;
+
+    bool Running();
+    // Waits for the exit; a show that hangs is killed and reported as exit status -1.
+    int Wait(std::chrono::seconds limit = std::chrono::seconds(20));
+    pid_t Pid() const { return pid; }
+    std::string Output() const;
+
+private:
+    void Finish(int status);
+    pid_t pid = -1;
+    bool finished = false;
+    int exitStatus = -1;
+};
+
+// Once the show's window is up and the show has had a moment to reach its event loop: Escape is pressed, or
+// the window system asks the window to close. False when the show ended, no window came or
+// the key could not be sent.
+bool PressEscapeWhenShown(ShowProcess& show);
+bool AskToCloseWhenShown(ShowProcess& show);
+
+// A fixture directory with a short piece of music where the show looks for its own.
+void PlaceMusic(const FixtureDir& fixture);
+
+bool EndsWith(const std::string& text, const std::string& tail);
