@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -109,11 +111,22 @@ void Place(const BadImage& bad, const FixtureDir& fixture, const std::string& pa
         break;
     }
     case Content::Bmp:
-        WriteBmp(target, size);
+    case Content::Png: {
+        // Many pictures share a size: each picture of a kind and size is written once and copied.
+        static std::map<std::tuple<const BadImage*, int, int>, std::string> written;
+        const auto key = std::make_tuple(&bad, size.width, size.height);
+        const auto found = written.find(key);
+        if (found != written.end() && std::filesystem::exists(found->second)) {
+            std::filesystem::copy_file(found->second, target);
+            break;
+        }
+        if (bad.content == Content::Bmp)
+            WriteBmp(target, size);
+        else
+            WritePng(target, size.width, size.height, bad.layout, Stripes);
+        written[key] = target;
         break;
-    case Content::Png:
-        WritePng(target, size.width, size.height, bad.layout, Stripes);
-        break;
+    }
     }
 }
 
@@ -198,7 +211,7 @@ TEST_P(HugeImage, FirstPictureOfEveryScene) {
         if (load.path != huge)
             missing.push_back(load);
     EXPECT_EQ(printed, MessagesForUndecodableImages(missing)) << "the huge picture loads";
-    SampleEveryScene(show);
+    SampleEveryScene(show, 1); // each frame draws the huge picture: a frame before a stall and one after
 }
 
 INSTANTIATE_TEST_SUITE_P(Scene, HugeImage, ::testing::Range(0, static_cast<int>(kSceneTable.size())));

@@ -23,13 +23,12 @@ private:
     std::filesystem::path previous;
 };
 
-// The show's scenes, watched, initialised and begun on the virtual clock.
+// The show's scenes, watched and initialised on the virtual clock.
 class WatchedShow : public ::testing::Test {
 protected:
     void SetUp() override {
         show.parts = CreateWatchedScenes(TestScreen(), calls);
         ASSERT_TRUE(InitScenes(show));
-        BeginShow(show);
     }
     void TearDown() override {
         if (!show.parts.empty() && show.parts.front())
@@ -44,6 +43,7 @@ protected:
 };
 
 TEST_F(WatchedShow, EveryScenePlaysThroughStallsAndTheShowEnds) {
+    BeginShow(show);
     const int ticks = PlayWithStalls(show);
     ASSERT_TRUE(show.quit) << "the show did not end within " << ticks << " ticks";
     EXPECT_EQ(show.current, SceneCount());
@@ -101,9 +101,11 @@ class EndedEarly : public WatchedShow, public ::testing::WithParamInterface<std:
 
 TEST_P(EndedEarly, InTheMiddleOfEverySceneEndsOnTheNextEventAndReleasesEverySceneOnce) {
     const auto [end, scene] = GetParam();
-    // Past the scene's first stall: mid-scene, with its script under way.
+    // The show begins at the scene (as the offline renderer's previews do) and goes past its first stall:
+    // mid-scene, with its script under way.
+    BeginShow(show, scene);
     PlayWithStalls(show,
-                   [&] { return show.current >= scene && calls[scene].draw > kFramesBetweenStalls + 1; });
+                   [&] { return show.current > scene || calls[scene].draw > kFramesBetweenStalls + 1; });
     ASSERT_EQ(show.current, scene) << "the scene ended before its second stall";
     const int drawn = calls[scene].draw;
 
@@ -120,7 +122,7 @@ TEST_P(EndedEarly, InTheMiddleOfEverySceneEndsOnTheNextEventAndReleasesEveryScen
         SCOPED_TRACE("scene " + std::to_string(i));
         EXPECT_EQ(calls[i].release, 1);
         EXPECT_TRUE(calls[i].deleted);
-        EXPECT_EQ(calls[i].start, i <= scene ? 1 : 0);
+        EXPECT_EQ(calls[i].start, i == scene ? 1 : 0);
     }
     DrainEvents();
 }

@@ -63,11 +63,11 @@ int PlayWithStalls(Show& show, const std::function<bool()>& stop) {
     return ticks;
 }
 
-void SampleEveryScene(Show& show) {
+void SampleEveryScene(Show& show, int framesEachSide) {
     for (CPart* scene : show.parts) {
         scene->Start();
-        for (int frame = 0; frame < 2 * kFramesBetweenStalls; ++frame) {
-            if (frame == kFramesBetweenStalls)
+        for (int frame = 0; frame < 2 * framesEachSide; ++frame) {
+            if (frame == framesEachSide)
                 AdvanceVirtualClock(kStallMicros);
             AdvanceVirtualClock(kStallTickMicros);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -55,7 +55,7 @@ constexpr int kStallPassTickLimit = 3000; // far more than a show with stalls ne
 // kStallPassTickLimit ticks; returns the number of ticks.
 int PlayWithStalls(Show& show, const std::function<bool()>& stop = {});
 
-// Each scene in turn, without waiting for its end: Start, kFramesBetweenStalls frames, a stall of
-// kStallMicros, as many frames again (fewer when the scene ends), Stop. Quick for the scenes paced by frames,
-// whose ends a stall does not bring nearer.
-void SampleEveryScene(Show& show);
+// Each scene in turn, without waiting for its end: Start, `framesEachSide` frames, a stall of kStallMicros,
+// as many frames again (fewer when the scene ends), Stop. Quick for the scenes paced by frames, whose ends a
+// stall does not bring nearer.
+void SampleEveryScene(Show& show, int framesEachSide = kFramesBetweenStalls);
