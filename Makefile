@@ -3,6 +3,7 @@
 
 RUN_BUILD  := build/release
 TEST_BUILD := build/test
+FUZZ_BUILD := build/fuzz
 ASAN_BUILD := build/asan
 JOBS       ?= $(shell nproc)
 # Debian's Python, which has the Pillow and NumPy that install-deps brings.
@@ -11,7 +12,7 @@ XVFB       := xvfb-run -a -s "-screen 0 1024x768x24"
 # GL tests and tools need a display; without one they get their own Xvfb.
 ON_DISPLAY := $(if $(DISPLAY),,$(XVFB))
 
-.PHONY: run test build test-build music assets video bench sheet frames render-build ticks
+.PHONY: run test build test-build fuzz music assets video bench sheet frames render-build ticks
 
 run: build
 	./$(RUN_BUILD)/show
@@ -76,3 +77,15 @@ ticks:
 music:
 	@scripts/install-deps test
 	$(PYTHON) tools/music/generate.py data/muzon_dlya_tarvik.ogg
+
+# Fuzzes the way from picture bytes to uploaded textures and pixel buffers (tests/fuzz) with libFuzzer for
+# FUZZ_SECONDS, starting from the show's own small pictures and the saved inputs. New crashing inputs are
+# written to $(FUZZ_BUILD)/; once fixed, copy them to tests/fuzz/inputs, which `make test` replays.
+FUZZ_SECONDS ?= 300
+fuzz:
+	@scripts/install-deps fuzz
+	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHOW_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_image_load
+	@mkdir -p $(FUZZ_BUILD)/corpus
+	cd $(FUZZ_BUILD) && $(ON_DISPLAY) ./tests/fuzz/fuzz_image_load -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	    -rss_limit_mb=4096 corpus $(CURDIR)/tests/fuzz/inputs $(CURDIR)/data/jumphero $(CURDIR)/data/finding
