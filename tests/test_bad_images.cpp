@@ -44,6 +44,10 @@ const BadImage kBadImages[] = {
     {"OnePixel", Content::Png, PngLayout::Rgba, true, false, true},
 };
 
+void PrintTo(const BadImage& bad, std::ostream* out) {
+    *out << bad.name;
+}
+
 constexpr int kDefaultWidth = 64, kDefaultHeight = 48; // for a picture that the repository lacks
 constexpr size_t kRandomBytes = 4096;
 

@@ -55,6 +55,10 @@ const BadMusic kBadMusic[] = {
      }},
 };
 
+void PrintTo(const BadMusic& bad, std::ostream* out) {
+    *out << bad.name;
+}
+
 class MusicFile : public ::testing::TestWithParam<BadMusic> {};
 
 TEST_P(MusicFile, StopsStartUpBeforeAnyVideoMode) {
@@ -105,6 +109,10 @@ const BadPictures kBadPictures[] = {
      },
      false},
 };
+
+void PrintTo(const BadPictures& bad, std::ostream* out) {
+    *out << bad.name;
+}
 
 class ShowPictures : public ::testing::TestWithParam<BadPictures> {};
 

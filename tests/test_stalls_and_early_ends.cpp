@@ -97,6 +97,10 @@ struct EarlyEnd {
     SDL_Event (*event)();
 };
 
+void PrintTo(const EarlyEnd& end, std::ostream* out) {
+    *out << end.name;
+}
+
 class EndedEarly : public WatchedShow, public ::testing::WithParamInterface<std::tuple<EarlyEnd, int>> {};
 
 TEST_P(EndedEarly, InTheMiddleOfEverySceneEndsOnTheNextEventAndReleasesEverySceneOnce) {

@@ -19,6 +19,18 @@ namespace {
 
 std::string picturePath; // the input, written where the loaders read files
 
+// The show never deletes its textures and pixel buffers (they live as long as the GL context); a fuzzer
+// making three per input would grow without end, so these give theirs back.
+class Texture : public GImage {
+public:
+    ~Texture() override { glDeleteTextures(1, &texture); }
+};
+
+class PixelBuffer : public GPixMap {
+public:
+    ~PixelBuffer() override { glDeleteBuffers(1, &texture); }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -35,6 +47,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::exit(1);
     }
     picturePath = std::string(directory) + "/picture.png";
+    // The loaders report every undecodable input on standard output; the fuzzer's own report goes to stderr.
+    if (!std::freopen("/dev/null", "w", stdout))
+        std::exit(1);
     return 0;
 }
 
@@ -45,13 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, file);
     std::fclose(file);
 
-    GImage texture;
+    Texture texture;
     texture.LoadTexture(picturePath);
     texture.Draw();
-    GImage mipmaps;
+    Texture mipmaps;
     mipmaps.LoadMipmaps(picturePath);
     mipmaps.Draw();
-    GPixMap pixels;
+    PixelBuffer pixels;
     pixels.LoadTexture(picturePath);
     pixels.Draw();
     return 0;
