@@ -87,5 +87,6 @@ fuzz:
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHOW_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_image_load
 	@mkdir -p $(FUZZ_BUILD)/corpus
-	cd $(FUZZ_BUILD) && $(ON_DISPLAY) ./tests/fuzz/fuzz_image_load -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	cd $(FUZZ_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \
+	    $(ON_DISPLAY) ./tests/fuzz/fuzz_image_load -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 	    -rss_limit_mb=4096 corpus $(CURDIR)/tests/fuzz/inputs $(CURDIR)/data/jumphero $(CURDIR)/data/finding
