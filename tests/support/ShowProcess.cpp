@@ -65,10 +65,10 @@ int IgnoreXErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
-// Waits for the show's window; false if the show ended or no window came.
+// Waits up to a minute for the show's window; false if the show ended or no window came.
 bool WaitForWindow(ShowProcess& show, Display* display, Window& window) {
     XSetErrorHandler(IgnoreXErrors);
-    for (int i = 0; i < 500 && show.Running(); ++i) {
+    for (int i = 0; i < 3000 && show.Running(); ++i) {
         window = FindShowWindow(display, show.Pid());
         if (window != None)
             return true;

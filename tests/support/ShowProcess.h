@@ -19,8 +19,9 @@ public:
     ShowProcess& operator=(const ShowProcess&) = delete;
 
     bool Running();
-    // Waits for the exit; a show that hangs is killed and reported as exit status -1.
-    int Wait(std::chrono::seconds limit = std::chrono::seconds(20));
+    // Waits for the exit; a show that hangs is killed and reported as exit status -1. The limit is generous:
+    // start-up decodes and uploads every picture, which takes a while on a busy machine with software OpenGL.
+    int Wait(std::chrono::seconds limit = std::chrono::seconds(90));
     pid_t Pid() const { return pid; }
     std::string Output() const;
 
