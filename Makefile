@@ -33,7 +33,10 @@ test: test-build
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
 		-DSHOW_TESTS=ON -DSHOW_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
-	cd $(ASAN_BUILD) && SDL_AUDIODRIVER=dummy $(ON_DISPLAY) ctest --output-on-failure -j$(JOBS)
+	@# The leak checker's own stop-the-world pass now and then crashes at a process's exit ("Tracer caught
+	@# signal 11"), after the test has passed: a test that fails is run once more, and a real fault fails twice.
+	cd $(ASAN_BUILD) && SDL_AUDIODRIVER=dummy $(ON_DISPLAY) ctest --output-on-failure -j$(JOBS) \
+		--repeat until-pass:2
 
 # Regenerates every picture in data/ bit for bit; the show's build never runs this.
 assets:
@@ -80,7 +83,7 @@ music:
 
 # Fuzzes the way from picture bytes to uploaded textures and pixel buffers (tests/fuzz) with libFuzzer for
 # FUZZ_SECONDS, starting from the show's own small pictures and the saved inputs. New crashing inputs are
-# written to $(FUZZ_BUILD)/; once fixed, copy them to tests/fuzz/inputs, which `make test` replays.
+# (and inputs slower than 20 s, as timeouts) written to $(FUZZ_BUILD)/; once fixed, copy them to tests/fuzz/inputs, which `make test` replays.
 FUZZ_SECONDS ?= 300
 fuzz:
 	@scripts/install-deps fuzz
@@ -88,5 +91,5 @@ fuzz:
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_image_load
 	@mkdir -p $(FUZZ_BUILD)/corpus
 	cd $(FUZZ_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \
-	    $(ON_DISPLAY) ./tests/fuzz/fuzz_image_load -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	    $(ON_DISPLAY) ./tests/fuzz/fuzz_image_load -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=20 \
 	    -rss_limit_mb=4096 corpus $(CURDIR)/tests/fuzz/inputs $(CURDIR)/data/jumphero $(CURDIR)/data/finding
