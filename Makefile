@@ -82,8 +82,9 @@ music:
 	$(PYTHON) tools/music/generate.py data/muzon_dlya_tarvik.ogg
 
 # Fuzzes the way from picture bytes to uploaded textures and pixel buffers (tests/fuzz) with libFuzzer for
-# FUZZ_SECONDS, starting from the show's own small pictures and the saved inputs. New crashing inputs are
-# (and inputs slower than 20 s, as timeouts) written to $(FUZZ_BUILD)/; once fixed, copy them to tests/fuzz/inputs, which `make test` replays.
+# FUZZ_SECONDS, starting from the show's own small pictures and the saved inputs. New crashing inputs, and
+# inputs slower than 20 s (as timeouts), are written to $(FUZZ_BUILD)/; once fixed, copy them to
+# tests/fuzz/inputs, which `make test` replays.
 FUZZ_SECONDS ?= 300
 fuzz:
 	@scripts/install-deps fuzz
