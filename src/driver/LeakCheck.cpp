@@ -1,15 +1,15 @@
 #include "driver/LeakCheck.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <cstring>
 #include <dlfcn.h>
 #include <link.h>
 
 namespace {
 
-// Marks every loaded GL driver (they live in a "dri" directory) as never to be unloaded.
-int PinIfGlDriver(dl_phdr_info* info, size_t, void*) {
-    if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+// Marks a loaded library as never to be unloaded: the GL driver, and everything the libraries opened
+// on the way to the video mode.
+int Pin(dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name && info->dlpi_name[0] == '/')
         dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     return 0;
 }
@@ -17,7 +17,7 @@ int PinIfGlDriver(dl_phdr_info* info, size_t, void*) {
 } // namespace
 
 void KeepGlDriverLoaded() {
-    dl_iterate_phdr(PinIfGlDriver, nullptr);
+    dl_iterate_phdr(Pin, nullptr);
 }
 #else
 void KeepGlDriverLoaded() {}
