@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,58 @@ TEST_F(Handover, EscapeWaitingBehindPiledUpTicksIsHeardAtTheNextTick) {
     while (SDL_PollEvent(&drained)) {
     }
 }
+
+// What waits in the queue when the loop comes to it: ticks that piled up while a frame was drawn, and
+// perhaps an end request behind them.
+struct Queued {
+    const char* name;
+    int ticks;
+    SDL_EventType behind; // SDL_NOEVENT: nothing
+    int draws;            // how many ticks the loop draws before it ends
+};
+
+void PrintTo(const Queued& queued, std::ostream* out) {
+    *out << queued.name;
+}
+
+class QueuedEvents : public Handover, public ::testing::WithParamInterface<Queued> {};
+
+TEST_P(QueuedEvents, TicksAreTakenBackToBackAndAnEndRequestBehindThemEndsTheLoopAtOnce) {
+    const Queued& queued = GetParam();
+    InitScenes(show);
+    BeginShow(show);
+    SDL_Event event{};
+    SDL_PumpEvents();
+    while (SDL_PollEvent(&event)) {
+    }
+    event.type = SDL_USEREVENT;
+    for (int i = 0; i < queued.ticks; ++i)
+        SDL_PushEvent(&event);
+    SDL_Event end{};
+    end.type = queued.behind;
+    end.key.keysym.sym = SDLK_ESCAPE;
+    if (queued.behind != SDL_NOEVENT)
+        SDL_PushEvent(&end);
+    journal.clear();
+    int presented = 0;
+    RunEventLoop(show, [&] { ++presented; });
+    EXPECT_TRUE(show.quit);
+    const auto draws = std::count_if(journal.begin(), journal.end(), [](const std::string& line) {
+        return line.find(".Draw") != std::string::npos;
+    });
+    EXPECT_EQ(draws, queued.draws);
+    EXPECT_EQ(presented, std::max(queued.draws - 1, 0)) << "the show's last tick presents nothing";
+    while (SDL_PollEvent(&event)) {
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loop, QueuedEvents,
+                         ::testing::Values(
+                             // six draw the show to its end; the loop ends on the seventh
+                             Queued{"SevenTicks", 7, SDL_NOEVENT, 6},
+                             Queued{"EscapeBehindThreeTicks", 3, SDL_KEYDOWN, 0},
+                             Queued{"QuitRequestBehindThreeTicks", 3, SDL_QUIT, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Handover, EarlyEndReleasesAndDeletesEverySceneOnce) {
     InitScenes(show);

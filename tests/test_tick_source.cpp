@@ -1,10 +1,18 @@
-// The tick source: what it posts, and that nothing comes after Stop. How evenly it ticks is measured by
-// tools/tickmeter/measure-ticks, not here.
+// The tick source: what it posts, that nothing comes after Stop, and that the event loop's wait sees a tick
+// as soon as it is posted. How evenly it ticks is measured by tools/tickmeter/measure-ticks, not here.
 
 #include "GlTestEnv.h"
+#include "driver/EventWait.h"
+#include "driver/TickCallback.h"
 #include "driver/TickSource.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -35,6 +43,42 @@ TEST(TickSource, PostsPlainUserEventsUntilStopped) {
     }
     EXPECT_FALSE(NextTick(event)) << "a tick after Stop";
     ticks.Stop(); // a second Stop does nothing
+}
+
+// Each tick is posted from another thread a few milliseconds into a wait. A wait that looked for events every
+// 10 ms, as the library's own does, would see it about 7 ms later; the median of several ticks stays clear
+// of a busy machine's odd late wake-up.
+TEST(EventWait, ReceivesATickWithinACoupleOfMillisecondsOfItsPosting) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kTicks = 9;
+    constexpr auto kIntoTheWait = std::chrono::milliseconds(3);
+    SDL_Event event;
+    SDL_PumpEvents();
+    while (SDL_PollEvent(&event)) {
+    }
+    std::atomic<int> waiting{0}; // the number of the wait the main thread is in
+    std::atomic<Clock::rep> postedAt{0};
+    std::thread poster([&] {
+        for (int i = 1; i <= kTicks; ++i) {
+            while (waiting.load() < i)
+                std::this_thread::yield();
+            std::this_thread::sleep_for(kIntoTheWait);
+            postedAt.store(Clock::now().time_since_epoch().count());
+            TickCallback(kTickMs, nullptr);
+        }
+    });
+    std::vector<double> latenciesMs;
+    for (int i = 1; i <= kTicks; ++i) {
+        waiting.store(i);
+        do
+            WaitForEvent(event);
+        while (event.type != SDL_USEREVENT);
+        const Clock::duration latency = Clock::now().time_since_epoch() - Clock::duration(postedAt.load());
+        latenciesMs.push_back(std::chrono::duration<double, std::milli>(latency).count());
+    }
+    poster.join();
+    std::nth_element(latenciesMs.begin(), latenciesMs.begin() + kTicks / 2, latenciesMs.end());
+    EXPECT_LE(latenciesMs[kTicks / 2], 2.0) << "median milliseconds from posting to receiving";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "driver/Show.h"
 
+#include "driver/EventWait.h"
 #include "driver/SceneTable.h"
 
 #include <GL/gl.h>
@@ -106,11 +107,10 @@ void HandleEvent(Show& show, const SDL_Event& event, const Present& present) {
 void RunEventLoop(Show& show, const Present& present) {
     for (;;) {
         SDL_Event event;
-        const bool arrived = SDL_WaitEvent(&event) != 0;
+        WaitForEvent(event);
         if (show.quit)
             return;
-        if (arrived)
-            HandleEvent(show, event, present);
+        HandleEvent(show, event, present);
     }
 }
 

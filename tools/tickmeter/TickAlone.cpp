@@ -1,7 +1,8 @@
-// tick-alone: the show's tick source by itself, for the tick probe to time: an event loop that receives
-// ticks for the given seconds (default 20) and nothing else. With --library-timer it ticks with the
+// tick-alone: the show's tick source by itself, for the tick probe to time: the show's wait for events,
+// receiving ticks for the given seconds (default 20) and nothing else. With --library-timer it ticks with the
 // multimedia library's timer instead (the way that comes every 40 ms), to compare.
 
+#include "driver/EventWait.h"
 #include "driver/TickCallback.h"
 #include "driver/TickSource.h"
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     SDL_Event event;
     while (std::chrono::steady_clock::now() < end)
-        SDL_WaitEvent(&event);
+        WaitForEvent(event);
 
     if (libraryTimer)
         SDL_RemoveTimer(timer);

@@ -1,8 +1,9 @@
 // Loaded into the show with LD_PRELOAD: notes the monotonic time of every tick that is posted
-// (SDL_PushEvent of a user event) and of every tick that the main thread receives (SDL_WaitEvent), and
-// writes the statistics of both to the file named by TICK_PROBE_OUT (standard error without it): once
-// TICK_PROBE_SECONDS have passed since the first tick, or else at exit. A show that draws slower than it
-// ticks handles a quit request only after its queued ticks, so the report must not wait for the exit.
+// (SDL_PushEvent of a user event) and of every tick that the main thread receives (SDL_PollEvent or
+// SDL_WaitEvent), and writes the statistics of both to the file named by TICK_PROBE_OUT (standard error
+// without it): once TICK_PROBE_SECONDS have passed since the first tick, or else at exit. A show that draws
+// slower than it ticks handles a quit request only after its queued ticks, so the report must not wait for
+// the exit.
 
 #include "TickStats.h"
 
@@ -93,10 +94,27 @@ extern "C" int SDL_PushEvent(SDL_Event* event) {
     return real(event);
 }
 
-extern "C" int SDL_WaitEvent(SDL_Event* event) {
-    static const auto real = Real<int (*)(SDL_Event*)>("SDL_WaitEvent");
-    const int result = real(event);
+// The show takes its events with SDL_PollEvent; older builds waited with SDL_WaitEvent, which polls inside
+// the library: a tick is noted once, by the outermost of the two.
+thread_local bool taking = false;
+
+template <class Take> int NoteReceived(Take take, SDL_Event* event) {
+    if (taking)
+        return take(event);
+    taking = true;
+    const int result = take(event);
+    taking = false;
     if (result == 1 && event && event->type == SDL_USEREVENT)
         received.Note(NowMs());
     return result;
+}
+
+extern "C" int SDL_WaitEvent(SDL_Event* event) {
+    static const auto real = Real<int (*)(SDL_Event*)>("SDL_WaitEvent");
+    return NoteReceived(real, event);
+}
+
+extern "C" int SDL_PollEvent(SDL_Event* event) {
+    static const auto real = Real<int (*)(SDL_Event*)>("SDL_PollEvent");
+    return NoteReceived(real, event);
 }
