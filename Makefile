@@ -54,8 +54,9 @@ render-build:
 	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show-render benchmarks
 	@mkdir -p out
 
+# SCALE=WxH enlarges the video with nearest-neighbour scaling.
 video: render-build
-	$(ON_DISPLAY) $(RENDER) video --out out/show.mp4
+	$(ON_DISPLAY) $(RENDER) video $(if $(SCALE),--scale $(SCALE)) --out out/show.mp4
 
 sheet: render-build
 	$(ON_DISPLAY) $(RENDER) sheet --every $(EVERY) --out out/sheet.png

@@ -1,5 +1,5 @@
 // The offline renderer: frames the right way up at the right places, the timeline of hand-overs on the
-// virtual clock, a contact sheet, a short video checked with ffprobe, bit-identical frames from two runs of
+// virtual clock, a contact sheet, short videos with one frame per tick, bit-identical frames from two runs of
 // the real show, and its command line.
 
 #include "GlTestEnv.h"
@@ -216,40 +216,125 @@ TEST_F(Render, SheetLaysOutLabelledSmallFrames) {
     EXPECT_GT(labelPixels, 100) << "the label under the first frame";
 }
 
-TEST_F(Render, VideoHasTheShowsLengthAt30FpsAndTheMusic) {
+// The codec types of a video's streams, in order, one a line.
+std::string StreamTypes(const std::string& path) {
+    std::string types;
+    EXPECT_EQ(Shell("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 " + path, &types), 0);
+    return types;
+}
+
+// One stream of a video (ffprobe's "v:0", "a:0") as ffprobe gives it: field name -> value.
+std::map<std::string, std::string> StreamFields(const std::string& path, const std::string& stream) {
+    std::string text;
+    EXPECT_EQ(Shell("ffprobe -v error -select_streams " + stream +
+                        " -show_entries stream=codec_name,width,height,r_frame_rate,nb_frames,duration "
+                        "-of default=noprint_wrappers=1 " +
+                        path,
+                    &text),
+              0);
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string::size_type equals = line.find('=');
+        if (equals != std::string::npos)
+            fields[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return fields;
+}
+
+// The mean grey level of every frame of a video, in order, from a small patch in its corner (ffmpeg's
+// scaler is no fair judge of a whole frame shrunk to one pixel).
+std::vector<int> FrameGreys(const std::string& path) {
+    constexpr int kPatch = 8;
+    std::string bytes;
+    EXPECT_EQ(Shell("ffmpeg -v error -i " + path + " -vf crop=" + std::to_string(kPatch) + ":" +
+                        std::to_string(kPatch) + ":0:0 -f rawvideo -pix_fmt gray -",
+                    &bytes),
+              0);
+    std::vector<int> greys;
+    for (size_t frame = 0; frame + kPatch * kPatch <= bytes.size(); frame += kPatch * kPatch) {
+        int sum = 0;
+        for (size_t i = frame; i < frame + kPatch * kPatch; ++i)
+            sum += static_cast<unsigned char>(bytes[i]);
+        greys.push_back(sum / (kPatch * kPatch));
+    }
+    return greys;
+}
+
+constexpr int kGreyStep = 6; // grey levels per tick, so that 40 ticks stay below white
+
+// Clears the screen to a grey that tells which tick drew it: 6 x n on the show's n-th tick (`drawn` counts
+// them across the scenes), and ends after `frames` of its own.
+class CTickGrey : public CPart {
+public:
+    CTickGrey(int frames, int& drawn) : CPart(TestScreen()), frames(frames), drawn(drawn) {}
+    bool Init() override { return true; }
+    void Start() override { StartTimer(); }
+    bool Draw() override {
+        ++drawn;
+        ++own;
+        const float grey = drawn * kGreyStep / 255.0f;
+        glClearColor(grey, grey, grey, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return own < frames;
+    }
+    void Release() override {}
+
+private:
+    int frames;
+    int& drawn;
+    int own = 0;
+};
+
+TEST_F(Render, VideoHasOneFramePerTickInOrderWithTheMusic) {
     EXPECT_EQ(Run({1000000}, {"video", "--out", "nomusic.mp4"}), 1) << "a show without its music";
     EXPECT_FALSE(fs::exists("nomusic.mp4"));
 
     // One second of music: the video pads it with silence to its own length.
     fs::copy_file(TEST_FIXTURES "/short.ogg", "data/muzon_dlya_tarvik.ogg");
-    // Scene 0 ends on tick 31 (1.023 s), scene 1 on tick 47 (1.551 s): 47 frames of 1/30 s.
-    ASSERT_EQ(Run({1000000, 500000}, {"video", "--out", "show.mp4"}), 0);
-    std::string streams;
-    ASSERT_EQ(
-        Shell("ffprobe -v error -show_entries stream=codec_type,codec_name,r_frame_rate,nb_frames,duration "
-              "-of csv=p=0 show.mp4",
-              &streams),
-        0);
-    std::istringstream lines(streams);
-    std::map<std::string, std::vector<std::string>> byType; // codec type -> its fields
-    for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> fields;
-        std::istringstream columns(line);
-        for (std::string field; std::getline(columns, field, ',');)
-            fields.push_back(field);
-        ASSERT_EQ(fields.size(), 5u) << line;
-        ASSERT_EQ(byType.count(fields[1]), 0u) << "one stream of each type: " << streams;
-        byType[fields[1]] = fields;
+    const auto record = [](const std::vector<const char*>& args) {
+        int drawn = 0;
+        OfflineShow show([&] {
+            return std::vector<CPart*>{new CTickGrey(20, drawn), new CTickGrey(20, drawn)};
+        });
+        EXPECT_TRUE(show.Init());
+        std::vector<const char*> argv = {"show-render", "video"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        RenderOptions options;
+        std::string error;
+        EXPECT_TRUE(ParseRenderOptions(static_cast<int>(argv.size()), argv.data(), options, error)) << error;
+        EXPECT_EQ(RunRenderCommand(show, options), 0);
+        return show.TickCount();
+    };
+    struct Case {
+        std::vector<const char*> args;
+        int ticks;  // the show ends on tick 40, on which the second scene draws its last frame
+        int width;  // of the video
+        int height; // of the video
+    };
+    // A whole show, and its first half second cut at the first tick that would start at 0.5 s or later.
+    for (const Case& c :
+         {Case{{"--out", "show.mp4"}, 40, 1024, 768},
+          Case{{"--length", "0.5", "--scale", "1440x1080", "--out", "show.mp4"}, 16, 1440, 1080}}) {
+        SCOPED_TRACE(c.args[1]);
+        ASSERT_EQ(record(c.args), c.ticks);
+        ASSERT_EQ(StreamTypes("show.mp4"), "video\naudio\n");
+        auto video = StreamFields("show.mp4", "v:0");
+        EXPECT_EQ(video["codec_name"], "h264");
+        EXPECT_EQ(video["width"] + "x" + video["height"],
+                  std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_EQ(video["r_frame_rate"], "1000/33");
+        EXPECT_EQ(video["nb_frames"], std::to_string(c.ticks));
+        EXPECT_NEAR(std::stod(video["duration"]), c.ticks * 0.033, 0.001);
+        auto audio = StreamFields("show.mp4", "a:0");
+        EXPECT_EQ(audio["codec_name"], "aac");
+        EXPECT_NEAR(std::stod(audio["duration"]), c.ticks * 0.033, 0.05);
+        // Black before the first tick, then every tick once: no tick left out, none shown twice.
+        const std::vector<int> greys = FrameGreys("show.mp4");
+        ASSERT_EQ(greys.size(), static_cast<size_t>(c.ticks));
+        for (int k = 0; k < c.ticks; ++k)
+            EXPECT_NEAR(greys[k], k * kGreyStep, 2) << "frame " << k;
     }
-    ASSERT_EQ(byType.size(), 2u) << streams;
-    const auto& video = byType["video"];
-    EXPECT_EQ(video[0], "h264");
-    EXPECT_EQ(video[2], "30/1");
-    EXPECT_NEAR(std::stod(video[3]), 47 / 30.0, 0.01);
-    EXPECT_EQ(video[4], "47");
-    const auto& audio = byType["audio"];
-    EXPECT_EQ(audio[0], "aac");
-    EXPECT_NEAR(std::stod(audio[3]), 47 / 30.0, 0.1);
 }
 
 TEST(RenderCommandLine, BadArgumentsAreRefused) {
@@ -271,6 +356,11 @@ TEST(RenderCommandLine, BadArgumentsAreRefused) {
         {"frames", "--at", "1", "--out", "d", "--length", "3"},
         {"sheet", "--every", "0", "--out", "s.png"},
         {"video", "--from-scene", "2", "--out", "v.mp4"},
+        {"video", "--scale", "1441x1080", "--out", "v.mp4"},
+        {"video", "--scale", "1440", "--out", "v.mp4"},
+        {"video", "--scale", "0x0", "--out", "v.mp4"},
+        {"video", "--scale", "16384x768", "--out", "v.mp4"},
+        {"sheet", "--scale", "1440x1080", "--out", "s.png"},
         {"timeline", "--out", "t"},
         {"bench", "extra"},
     };
@@ -327,6 +417,25 @@ TEST(RenderRealShow, SameFramesTwiceAreBitIdentical) {
         };
         EXPECT_EQ(hash("first"), hash("second")) << name;
     }
+}
+
+// The real show's first 2 s through the renderer's own binary, with the real music: the frame rule does not
+// depend on what the scenes draw, so a short cut proves for the whole show what the small shows above prove
+// in detail (each tick once, in order, to the end).
+TEST(RenderRealShow, VideoHasAFrameForEveryTickPlayed) {
+    if (kSceneTable.empty())
+        GTEST_SKIP() << "the scene table is empty";
+    FixtureDir output;
+    const std::string video = output.Path("first.mp4");
+    std::string report;
+    ASSERT_EQ(Shell(std::string("cd ") + SHOW_SOURCE_DIR + " && " + SHOW_RENDER_BINARY +
+                        " video --length 2 --out " + video + " 2>/dev/null",
+                    &report),
+              0);
+    // 2 s / 33 ms: frames 0 to 60 start before 2 s
+    EXPECT_NE(report.find(": 61 frames, one per tick of the show's 61,"), std::string::npos) << report;
+    EXPECT_EQ(StreamFields(video, "v:0")["nb_frames"], "61");
+    EXPECT_EQ(StreamTypes(video), "video\naudio\n");
 }
 
 } // namespace

@@ -16,8 +16,12 @@ const char* const kRenderUsage =
     "  sheet [--every S] --out FILE.png      one contact sheet of small labelled frames, one every S "
     "seconds\n"
     "                                        (default 5) across the whole show\n"
-    "  video [--length S] --out FILE.mp4     H.264 at 30 fps with the music, the whole show or its first S "
-    "s\n"
+    "  video [--length S] [--scale WxH] --out FILE.mp4\n"
+    "                                        H.264 with the music, one frame per tick (1000/33 fps), the "
+    "whole\n"
+    "                                        show or its first S s; --scale enlarges it to WxH (even sizes)\n"
+    "                                        with nearest-neighbour scaling, which keeps the pixel art "
+    "sharp\n"
     "  timeline                              the tick and show time at which every scene starts and ends\n"
     "  bench                                 per-scene tick times, start-up time and peak memory: JSON on\n"
     "                                        stdout, a table on stderr\n"
@@ -35,6 +39,7 @@ const char* const kRenderUsage =
 namespace {
 
 constexpr double kMaxSeconds = 24 * 3600; // far beyond any show, and tick numbers stay well inside an int
+constexpr int kMaxVideoSide = 8192;       // beyond what H.264 encoders take
 
 bool ParseSeconds(const std::string& text, double& seconds) {
     if (text.empty())
@@ -69,6 +74,14 @@ bool ParseSecondsList(const std::string& text, std::vector<double>& list) {
             return true;
         begin = comma + 1;
     }
+}
+
+// "1440x1080": even sides, since the video's colour planes are half the picture's size each way.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::string::size_type x = text.find('x');
+    return x != std::string::npos && ParseCount(text.substr(0, x), width, 2) &&
+           ParseCount(text.substr(x + 1), height, 2) && width <= kMaxVideoSide && height <= kMaxVideoSide &&
+           width % 2 == 0 && height % 2 == 0;
 }
 
 bool ParseRange(const std::string& text, double& from, double& to) {
@@ -123,6 +136,9 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& option
         } else if (name == "--length") {
             fits = cmd == RenderCommand::Video;
             valid = ParseSeconds(value, options.lengthSeconds) && options.lengthSeconds > 0;
+        } else if (name == "--scale") {
+            fits = cmd == RenderCommand::Video;
+            valid = ParseSize(value, options.scaleWidth, options.scaleHeight);
         } else if (name == "--from-scene") {
             fits = cmd == RenderCommand::Frames || cmd == RenderCommand::Sheet;
             valid = ParseCount(value, options.fromScene, 0);

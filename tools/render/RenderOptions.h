@@ -15,8 +15,10 @@ struct RenderOptions {
     int everyTicks = 1;            // frames --range: every K-th tick
     double everySeconds = 5;       // sheet: one small frame per this many seconds of show time
     double lengthSeconds = 0;      // video: stop after this much show time; 0 plays the whole show
-    int fromScene = 0;             // start this scene directly instead of the first
-    std::string out;               // output directory (frames) or file (sheet, video)
+    int scaleWidth = 0;            // video: scaled pixel for pixel to this size; 0 keeps 1024x768
+    int scaleHeight = 0;
+    int fromScene = 0; // start this scene directly instead of the first
+    std::string out;   // output directory (frames) or file (sheet, video)
 };
 
 // Reads argv into `options`. On a bad command line returns false with the reason in `error`.

@@ -22,21 +22,26 @@ VideoEncoder::~VideoEncoder() {
     Finish();
 }
 
-bool VideoEncoder::Open(const std::string& outPath, const std::string& musicPath, int width, int height,
-                        int fps, std::string& error) {
+bool VideoEncoder::Open(const std::string& outPath, const std::string& musicPath, const VideoFormat& format,
+                        std::string& error) {
     // A vanished ffmpeg must come back as a failed write, not kill us.
     std::signal(SIGPIPE, SIG_IGN);
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    const std::string rate = std::to_string(fps);
-    const std::vector<std::string> args = {
+    const std::string size = std::to_string(format.width) + "x" + std::to_string(format.height);
+    std::vector<std::string> args = {
         // -nostdin only stops ffmpeg reading keys; it still takes its frames from pipe:0
         "ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
         // the frames on our pipe, then the music
-        "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size, "-framerate", rate, "-i", "pipe:0",
-        "-i", musicPath, "-map", "0:v:0", "-map", "1:a:0",
+        "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size, "-framerate", format.frameRate, "-i",
+        "pipe:0", "-i", musicPath, "-map", "0:v:0", "-map", "1:a:0",
         // H.264 that every player takes; the music padded with silence, then cut at the video's end
         "-c:v", "libx264", "-preset", kPreset, "-crf", kCrf, "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a",
-        kAudioBitrate, "-af", "apad", "-shortest", "-movflags", "+faststart", outPath};
+        kAudioBitrate, "-af", "apad", "-shortest", "-movflags", "+faststart"};
+    if (format.outWidth > 0) {
+        // Nearest neighbour keeps the art's pixels hard-edged, where smoothing filters would blur them.
+        args.insert(args.end(), {"-vf", "scale=" + std::to_string(format.outWidth) + ":" +
+                                            std::to_string(format.outHeight) + ":flags=neighbor"});
+    }
+    args.push_back(outPath);
     std::vector<char*> argv;
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
