@@ -12,7 +12,7 @@ XVFB       := xvfb-run -a -s "-screen 0 1024x768x24"
 # GL tests and tools need a display; without one they get their own Xvfb.
 ON_DISPLAY := $(if $(DISPLAY),,$(XVFB))
 
-.PHONY: run test build test-build fuzz music assets video bench sheet frames render-build ticks
+.PHONY: run test build test-build release fuzz music assets video bench sheet frames render-build ticks
 
 run: build
 	./$(RUN_BUILD)/show
@@ -21,6 +21,11 @@ build:
 	@scripts/install-deps run
 	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(RUN_BUILD) -j$(JOBS) --target show
+
+# The release archive and the Debian package, made from the show's release build into dist/ (tools/release/).
+release: build
+	@scripts/install-deps release
+	@cmake --build $(RUN_BUILD) --target release
 
 test-build:
 	@scripts/install-deps test
@@ -38,7 +43,8 @@ test: test-build
 	cd $(ASAN_BUILD) && SDL_AUDIODRIVER=dummy $(ON_DISPLAY) ctest --output-on-failure -j$(JOBS) \
 		--repeat until-pass:2
 
-# Regenerates every picture in data/ bit for bit; the show's build never runs this.
+# Regenerates every picture in data/, and the release packages' icon, bit for bit; the show's build never
+# runs this.
 assets:
 	@scripts/install-deps test
 	$(PYTHON) tools/assets/build.py data

@@ -5,6 +5,7 @@
 #include "GlTestEnv.h"
 #include "RenderCommands.h"
 #include "RgbImage.h"
+#include "ShowProcess.h"
 #include "driver/SceneTable.h"
 #include "gfx/GObject.h"
 
@@ -140,20 +141,6 @@ std::vector<std::string> FilesIn(const std::string& dir) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Runs a shell command; its exit status, and its standard output in `out`.
-int Shell(const std::string& command, std::string* out = nullptr) {
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string text;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        text.append(buffer, got);
-    const int status = pclose(pipe);
-    if (out)
-        *out = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST_F(Render, FramesAreTheRightWayUpWithColoursInPlaceAndNamedByTimeAndScene) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -95,7 +96,8 @@ template <class Act> bool WhenShown(ShowProcess& show, Act act) {
 
 } // namespace
 
-ShowProcess::ShowProcess(const std::vector<std::string>& settings) {
+ShowProcess::ShowProcess(const std::vector<std::string>& settings, const std::string& program,
+                         const std::string& workingDirectory) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         env.emplace_back(*e);
@@ -118,8 +120,10 @@ ShowProcess::ShowProcess(const std::vector<std::string>& settings) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "stdout.txt", O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    char* argv[] = {const_cast<char*>(SHOW_BINARY), nullptr};
-    if (posix_spawn(&pid, SHOW_BINARY, &actions, nullptr, argv, envp.data()) != 0)
+    if (!workingDirectory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
 }
@@ -168,6 +172,19 @@ void PlaceMusic(const FixtureDir& fixture) {
 
 bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+int Shell(const std::string& command, std::string* out) {
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string text;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        text.append(buffer, got);
+    const int status = pclose(pipe);
+    if (out)
+        *out = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool PressEscapeWhenShown(ShowProcess& show) {

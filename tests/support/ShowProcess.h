@@ -10,10 +10,12 @@
 
 // A running `show` whose standard output goes to stdout.txt in the working directory. The environment is the
 // test's own, with SDL_AUDIODRIVER=dummy, changed by `settings`: "NAME=value" sets a variable, "NAME" alone
-// removes it.
+// removes it. `program` starts the show in place of the binary just built (a packaged launcher that execs
+// it), in `workingDirectory` when that is given (a relative `program` is found from there).
 class ShowProcess {
 public:
-    explicit ShowProcess(const std::vector<std::string>& settings = {});
+    explicit ShowProcess(const std::vector<std::string>& settings = {},
+                         const std::string& program = SHOW_BINARY, const std::string& workingDirectory = "");
     ~ShowProcess(); // a show still running is killed
     ShowProcess(const ShowProcess&) = delete;
     ShowProcess& operator=(const ShowProcess&) = delete;
@@ -42,3 +44,6 @@ bool AskToCloseWhenShown(ShowProcess& show);
 void PlaceMusic(const FixtureDir& fixture);
 
 bool EndsWith(const std::string& text, const std::string& tail);
+
+// Runs a shell command; its exit status, and its standard output in `out`.
+int Shell(const std::string& command, std::string* out = nullptr);
