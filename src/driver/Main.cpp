@@ -3,6 +3,7 @@
 
 #include "driver/ExitHook.h"
 #include "driver/LeakCheck.h"
+#include "driver/ScreenFill.h"
 #include "driver/Show.h"
 #include "driver/TickSource.h"
 
@@ -45,6 +46,7 @@ void PresentFrame() {
 } // namespace
 
 int main() {
+    ChooseScreenScaling();
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0)
         return Fail("Unable to init SDL: %s\n");
     if (!OnADisplay()) {

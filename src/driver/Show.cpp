@@ -2,6 +2,7 @@
 
 #include "driver/EventWait.h"
 #include "driver/SceneTable.h"
+#include "driver/ScreenFill.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -21,6 +22,8 @@ SDL_Surface* SetShowVideoMode() {
     static SDL_Surface* videoSurface = nullptr;
     videoSurface = SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenDepth, kVideoFlags);
     SDL_ShowCursor(SDL_DISABLE);
+    if (videoSurface)
+        CoverScreenWithoutWindowManager();
     return videoSurface;
 }
 
