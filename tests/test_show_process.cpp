@@ -2,17 +2,11 @@
 // on one without OpenGL, ended by Escape or by the window system.
 
 #include "ShowProcess.h"
+#include "XvfbServer.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstring>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -44,39 +38,8 @@ TEST(ShowProcess, WindowSystemQuitRequestEndsTheShowCleanly) {
     ExpectCleanEndAfter(AskToCloseWhenShown);
 }
 
-// An X server of our own without the GL extension.
-class DisplayWithoutGl {
-public:
-    DisplayWithoutGl() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd",  fd.c_str(),  "-extension", "GLX",  "-screen",
-                              "0",    "1024x768x24", "-nolisten", "tcp",        nullptr};
-        posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ);
-        close(fds[1]);
-        char number[16] = {};
-        const ssize_t n =
-            read(fds[0], number, sizeof number - 1); // Xvfb writes its display number when ready
-        close(fds[0]);
-        if (n > 0)
-            name = ":" + std::string(number, number + std::strcspn(number, "\n"));
-    }
-    ~DisplayWithoutGl() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    std::string name;
-
-private:
-    pid_t pid = -1;
-};
-
 TEST(ShowProcess, DisplayWithoutOpenGlStopsStartUpWithTheReason) {
-    DisplayWithoutGl x;
+    XvfbServer x("1024x768", {"-extension", "GLX"}); // no OpenGL
     ASSERT_FALSE(x.name.empty()) << "could not start Xvfb";
     FixtureDir fixture;
     PlaceMusic(fixture);

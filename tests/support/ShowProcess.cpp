@@ -97,7 +97,8 @@ template <class Act> bool WhenShown(ShowProcess& show, Act act) {
 } // namespace
 
 ShowProcess::ShowProcess(const std::vector<std::string>& settings, const std::string& program,
-                         const std::string& workingDirectory) {
+                         const std::string& workingDirectory, const std::string& outputPath)
+    : outputPath(outputPath) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         env.emplace_back(*e);
@@ -118,8 +119,8 @@ ShowProcess::ShowProcess(const std::vector<std::string>& settings, const std::st
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "stdout.txt", O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!workingDirectory.empty())
         posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
@@ -157,7 +158,7 @@ int ShowProcess::Wait(std::chrono::seconds limit) {
 }
 
 std::string ShowProcess::Output() const {
-    std::ifstream in("stdout.txt");
+    std::ifstream in(outputPath);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 

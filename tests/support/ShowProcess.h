@@ -8,14 +8,16 @@
 #include <utility>
 #include <vector>
 
-// A running `show` whose standard output goes to stdout.txt in the working directory. The environment is the
-// test's own, with SDL_AUDIODRIVER=dummy, changed by `settings`: "NAME=value" sets a variable, "NAME" alone
-// removes it. `program` starts the show in place of the binary just built (a packaged launcher that execs
-// it), in `workingDirectory` when that is given (a relative `program` is found from there).
+// A running `show` whose standard output goes to `outputPath` (stdout.txt in the working directory). The
+// environment is the test's own, with SDL_AUDIODRIVER=dummy, changed by `settings`: "NAME=value" sets a
+// variable, "NAME" alone removes it. `program` starts the show in place of the binary just built (a packaged
+// launcher that execs it), in `workingDirectory` when that is given (a relative `program` is found from
+// there).
 class ShowProcess {
 public:
     explicit ShowProcess(const std::vector<std::string>& settings = {},
-                         const std::string& program = SHOW_BINARY, const std::string& workingDirectory = "");
+                         const std::string& program = SHOW_BINARY, const std::string& workingDirectory = "",
+                         const std::string& outputPath = "stdout.txt");
     ~ShowProcess(); // a show still running is killed
     ShowProcess(const ShowProcess&) = delete;
     ShowProcess& operator=(const ShowProcess&) = delete;
@@ -29,6 +31,7 @@ public:
 
 private:
     void Finish(int status);
+    std::string outputPath;
     pid_t pid = -1;
     bool finished = false;
     int exitStatus = -1;
