@@ -2,6 +2,7 @@
 // over the scene table, and shuts down in order.
 
 #include "driver/ExitHook.h"
+#include "driver/HeapSettings.h"
 #include "driver/LeakCheck.h"
 #include "driver/ScreenFill.h"
 #include "driver/Show.h"
@@ -46,6 +47,7 @@ void PresentFrame() {
 } // namespace
 
 int main() {
+    KeepFreedMemoryForReuse();
     ChooseScreenScaling();
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0)
         return Fail("Unable to init SDL: %s\n");

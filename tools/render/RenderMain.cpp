@@ -4,12 +4,14 @@
 #include "RenderCommands.h"
 #include "RenderScreen.h"
 
+#include "driver/HeapSettings.h"
 #include "driver/SceneTable.h"
 
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv) {
+    KeepFreedMemoryForReuse(); // as the show does, so that the bench times what the show spends
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kRenderUsage, stdout);
         return 0;
