@@ -1,10 +1,12 @@
-// The show's own scenes on the virtual clock: a stall of several seconds in the middle of every scene, and
-// Escape or a quit request in every scene, through the show's own event loop.
+// The show's own scenes on the virtual clock: a stall of several seconds in the middle of every scene, Escape
+// or a quit request in every scene through the show's own event loop, and the mark by which the tick meter
+// (tools/tickmeter) tells the scenes apart.
 
 #include "GlTestEnv.h"
 #include "StallPass.h"
 #include "driver/SceneTable.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,6 +59,30 @@ TEST_F(WatchedShow, EveryScenePlaysThroughStallsAndTheShowEnds) {
     ReleaseScenes(show);
     for (const SceneCalls& scene : calls)
         EXPECT_TRUE(scene.release == 1 && scene.deleted);
+}
+
+// The tick probe counts the scenes started by their perspective-correction hints: each Start sets the hint,
+// and nothing a scene draws or stops sets it again.
+TEST_F(WatchedShow, EveryStartAndNothingElseSetsThePerspectiveHint) {
+    const auto hint = [] {
+        GLint mode = 0;
+        glGetIntegerv(GL_PERSPECTIVE_CORRECTION_HINT, &mode);
+        return mode;
+    };
+    for (int i = 0; i < SceneCount(); ++i) {
+        SCOPED_TRACE("scene " + std::to_string(i));
+        glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
+        show.parts[i]->Start();
+        EXPECT_EQ(hint(), GL_NICEST);
+        glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
+        for (int frame = 0; frame < kFramesBetweenStalls; ++frame) {
+            AdvanceVirtualClock(kStallTickMicros);
+            BeginTestFrame();
+            show.parts[i]->Draw();
+        }
+        show.parts[i]->Stop();
+        EXPECT_EQ(hint(), GL_FASTEST);
+    }
 }
 
 // Drops whatever the window system has queued, so that the loop sees only the test's events.

@@ -1,4 +1,5 @@
 #include "RenderCommands.h"
+#include "Summary.h"
 
 #include <GL/gl.h>
 
@@ -21,26 +22,6 @@ struct SceneTimes {
     std::string name;
     std::vector<double> tickMs;
 };
-
-struct Summary {
-    double median = 0, p95 = 0, max = 0;
-};
-
-Summary Summarise(std::vector<double> times) {
-    Summary summary;
-    if (times.empty())
-        return summary;
-    std::sort(times.begin(), times.end());
-    // nearest rank: the smallest time that at least that share of the ticks does not exceed
-    const auto rank = [&](double share) {
-        const size_t index = static_cast<size_t>(std::ceil(share * times.size()));
-        return times[index == 0 ? 0 : index - 1];
-    };
-    summary.median = rank(0.5);
-    summary.p95 = rank(0.95);
-    summary.max = times.back();
-    return summary;
-}
 
 // Milliseconds since this process started, from the kernel's record of its start (10 ms resolution).
 double ProcessAgeMs() {

@@ -1,19 +1,23 @@
 // Loaded into the show with LD_PRELOAD: notes the monotonic time of every tick that is posted
-// (SDL_PushEvent of a user event) and of every tick that the main thread receives (SDL_PollEvent or
-// SDL_WaitEvent), and writes the statistics of both to the file named by TICK_PROBE_OUT (standard error
+// (SDL_PushEvent of a user event), of every tick that the main thread receives (SDL_PollEvent, or
+// SDL_WaitEvent in builds that waited with it) and of the end of the buffer swap that follows, and which
+// scene drew each frame. Writes the report (TickStats.h) to the file named by TICK_PROBE_OUT (standard error
 // without it): once TICK_PROBE_SECONDS have passed since the first tick, or else at exit. A show that draws
-// slower than it ticks handles a quit request only after its queued ticks, so the report must not wait for
-// the exit.
+// slower than it ticks handles a quit request only after its queued ticks, so a report of a part of the show
+// must not wait for the exit. TICK_PROBE_SCENES names the scenes in show order, separated by spaces.
 
 #include "TickStats.h"
 
+#include <GL/gl.h>
 #include <SDL.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <dlfcn.h>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -30,13 +34,15 @@ double NowMs() {
 // time is published by the count after it is stored, so other threads may read the log at any moment.
 struct TickLog {
     double ms[kMaxTicks];
+    int scene[kMaxTicks]; // received ticks: the scene current when the tick came
     std::atomic<int> count{0};
 
-    void Note(double now) {
+    void Note(double now, int currentScene = -1) {
         const int index = count.load(std::memory_order_relaxed);
         if (index >= kMaxTicks)
             return;
         ms[index] = now;
+        scene[index] = currentScene;
         count.store(index + 1, std::memory_order_release);
     }
     std::vector<double> Times() const {
@@ -46,6 +52,43 @@ struct TickLog {
 
 TickLog posted;
 TickLog received;
+
+// When the buffer swap after each received tick ended (NaN: the tick swapped nothing), published like a
+// TickLog's times: entries below `count` are final.
+struct SwapLog {
+    double endMs[kMaxTicks];
+    std::atomic<int> count{0};
+
+    // The swap that just ended belongs to the last tick received; the ticks before it that have no end yet
+    // swapped nothing.
+    void Note(double now) {
+        const int tick = received.count.load(std::memory_order_relaxed) - 1;
+        int index = count.load(std::memory_order_relaxed);
+        if (tick < index || tick >= kMaxTicks)
+            return;
+        for (; index < tick; ++index)
+            endMs[index] = NAN;
+        endMs[tick] = now;
+        count.store(tick + 1, std::memory_order_release);
+    }
+} swaps;
+
+// Every scene's Start sets the perspective-correction hint, once, and nothing else sets it: its calls count
+// the scenes started, so the current scene's index is the count less one.
+int scenesStarted = 0;
+
+std::vector<FrameTimes> Frames() {
+    const std::vector<double> postedMs = posted.Times();
+    const std::vector<double> receivedMs = received.Times();
+    const int ended = swaps.count.load(std::memory_order_acquire);
+    std::vector<FrameTimes> frames;
+    for (size_t i = 0; i < std::min(postedMs.size(), receivedMs.size()); ++i) {
+        const bool swapped = static_cast<int>(i) < ended && !std::isnan(swaps.endMs[i]);
+        frames.push_back(
+            {received.scene[i], receivedMs[i] - postedMs[i], swapped ? swaps.endMs[i] - receivedMs[i] : -1});
+    }
+    return frames;
+}
 
 template <class Function> Function Real(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
@@ -59,8 +102,14 @@ struct Report {
             outPath = path;
         if (const char* seconds = std::getenv("TICK_PROBE_SECONDS"))
             windowMs = std::atof(seconds) * 1000;
+        if (const char* names = std::getenv("TICK_PROBE_SCENES")) {
+            std::istringstream words(names);
+            for (std::string name; words >> name;)
+                sceneNames.push_back(name);
+        }
         unsetenv("TICK_PROBE_OUT");
         unsetenv("TICK_PROBE_SECONDS");
+        unsetenv("TICK_PROBE_SCENES");
         unsetenv("LD_PRELOAD");
     }
     ~Report() { Write(); }
@@ -71,15 +120,30 @@ struct Report {
         std::FILE* out = outPath.empty() ? stderr : std::fopen(outPath.c_str(), "w");
         if (!out)
             return;
-        std::fprintf(out, "{\n  \"posted\": %s,\n  \"received\": %s\n}\n", StatsJson(posted.Times()).c_str(),
-                     StatsJson(received.Times()).c_str());
+        std::fputs(TickReport(posted.Times(), received.Times(), Frames(), sceneNames).c_str(), out);
         if (out != stderr)
             std::fclose(out);
     }
     std::string outPath;
     double windowMs = 0; // 0: report at exit
+    std::vector<std::string> sceneNames;
     std::atomic<bool> written{false};
 } report;
+
+// The show takes its events with SDL_PollEvent; older builds waited with SDL_WaitEvent, which polls inside
+// the library: a tick is noted once, by the outermost of the two.
+thread_local bool taking = false;
+
+template <class Take> int NoteReceived(Take take, SDL_Event* event) {
+    if (taking)
+        return take(event);
+    taking = true;
+    const int result = take(event);
+    taking = false;
+    if (result == 1 && event && event->type == SDL_USEREVENT)
+        received.Note(NowMs(), scenesStarted - 1);
+    return result;
+}
 
 } // namespace
 
@@ -94,21 +158,6 @@ extern "C" int SDL_PushEvent(SDL_Event* event) {
     return real(event);
 }
 
-// The show takes its events with SDL_PollEvent; older builds waited with SDL_WaitEvent, which polls inside
-// the library: a tick is noted once, by the outermost of the two.
-thread_local bool taking = false;
-
-template <class Take> int NoteReceived(Take take, SDL_Event* event) {
-    if (taking)
-        return take(event);
-    taking = true;
-    const int result = take(event);
-    taking = false;
-    if (result == 1 && event && event->type == SDL_USEREVENT)
-        received.Note(NowMs());
-    return result;
-}
-
 extern "C" int SDL_WaitEvent(SDL_Event* event) {
     static const auto real = Real<int (*)(SDL_Event*)>("SDL_WaitEvent");
     return NoteReceived(real, event);
@@ -117,4 +166,17 @@ extern "C" int SDL_WaitEvent(SDL_Event* event) {
 extern "C" int SDL_PollEvent(SDL_Event* event) {
     static const auto real = Real<int (*)(SDL_Event*)>("SDL_PollEvent");
     return NoteReceived(real, event);
+}
+
+extern "C" void SDL_GL_SwapBuffers() {
+    static const auto real = Real<void (*)()>("SDL_GL_SwapBuffers");
+    real();
+    swaps.Note(NowMs());
+}
+
+extern "C" void glHint(GLenum target, GLenum mode) {
+    static const auto real = Real<void (*)(GLenum, GLenum)>("glHint");
+    if (target == GL_PERSPECTIVE_CORRECTION_HINT)
+        ++scenesStarted;
+    real(target, mode);
 }

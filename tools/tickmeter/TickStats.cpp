@@ -1,12 +1,38 @@
 #include "TickStats.h"
 
+#include "Summary.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
+#include <map>
 
 namespace {
 
 constexpr double kTickMs = 33.0;
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+std::string Format(const char* format, ...) {
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    return line;
+}
+
+std::string StatsLine(const char* name, const std::vector<double>& timesMs) {
+    const TickStats stats = MeasureTicks(timesMs);
+    return Format("%-9s %6d %9.3f %8.3f %17.3f %17.3f %9.1f\n", name, stats.ticks, stats.meanIntervalMs,
+                  stats.stdDevIntervalMs, stats.maxIntervalOffMs, stats.maxScheduleOffMs, stats.spanSeconds);
+}
+
+std::string SummaryColumns(const std::vector<double>& timesMs) {
+    const Summary summary = Summarise(timesMs);
+    return Format("%8.2f %8.2f %8.2f", summary.median, summary.p95, summary.max);
+}
 
 } // namespace
 
@@ -30,13 +56,44 @@ TickStats MeasureTicks(const std::vector<double>& timesMs) {
     return stats;
 }
 
-std::string StatsJson(const std::vector<double>& timesMs) {
-    const TickStats stats = MeasureTicks(timesMs);
-    char json[320];
-    std::snprintf(json, sizeof json,
-                  "{\"ticks\": %d, \"seconds\": %.3f, \"meanIntervalMs\": %.4f, \"stdDevIntervalMs\": %.4f, "
-                  "\"maxIntervalOffMs\": %.3f, \"maxScheduleOffMs\": %.3f}",
-                  stats.ticks, stats.spanSeconds, stats.meanIntervalMs, stats.stdDevIntervalMs,
-                  stats.maxIntervalOffMs, stats.maxScheduleOffMs);
-    return json;
+std::string TickReport(const std::vector<double>& postedMs, const std::vector<double>& receivedMs,
+                       const std::vector<FrameTimes>& frames, const std::vector<std::string>& sceneNames) {
+    std::string report = Format("%-9s %6s %9s %8s %17s %17s %9s\n", "ticks", "count", "mean ms", "s.d. ms",
+                                "worst interval ms", "worst schedule ms", "seconds");
+    report += StatsLine("posted", postedMs);
+    report += StatsLine("received", receivedMs);
+
+    std::vector<double> late;
+    for (const FrameTimes& frame : frames)
+        late.push_back(frame.lateMs);
+    const long queued = std::count_if(late.begin(), late.end(), [](double ms) { return ms >= kTickMs; });
+    const Summary lateSummary = Summarise(late);
+    report +=
+        Format("started after their tick: median %.2f ms, p95 %.2f ms, max %.2f ms; a tick or more late: "
+               "%ld of %zu\n",
+               lateSummary.median, lateSummary.p95, lateSummary.max, queued, late.size());
+
+    // Per scene, in show order; ticks taken before any scene started (none in the show) are left out.
+    std::map<int, std::vector<const FrameTimes*>> scenes;
+    for (const FrameTimes& frame : frames)
+        if (frame.scene >= 0)
+            scenes[frame.scene].push_back(&frame);
+    if (scenes.empty())
+        return report;
+    report += Format("\n%-25s   %-26s   %-26s\n", "scene class        frames", "start after tick ms",
+                     "draw+swap ms");
+    report +=
+        Format("%-25s   %8s %8s %8s   %8s %8s %8s\n", "", "median", "p95", "max", "median", "p95", "max");
+    for (const auto& [scene, sceneFrames] : scenes) {
+        std::vector<double> sceneLate, drawSwap;
+        for (const FrameTimes* frame : sceneFrames) {
+            sceneLate.push_back(frame->lateMs);
+            if (frame->drawSwapMs >= 0)
+                drawSwap.push_back(frame->drawSwapMs);
+        }
+        const std::string name = scene < static_cast<int>(sceneNames.size()) ? sceneNames[scene] : "?";
+        report += Format("%-5d %-12s %6zu   %s   %s\n", scene, name.c_str(), sceneFrames.size(),
+                         SummaryColumns(sceneLate).c_str(), SummaryColumns(drawSwap).c_str());
+    }
+    return report;
 }

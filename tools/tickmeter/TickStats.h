@@ -16,5 +16,15 @@ struct TickStats {
 // Statistics of tick times in milliseconds, in the order they came.
 TickStats MeasureTicks(const std::vector<double>& timesMs);
 
-// The statistics as a JSON object.
-std::string StatsJson(const std::vector<double>& timesMs);
+// One tick as the main thread took it: the frame it drew.
+struct FrameTimes {
+    int scene;     // index of the scene that drew it; -1 before any scene started
+    double lateMs; // from the tick's posting to the main thread's receiving it: how late the frame started
+    double drawSwapMs; // from receiving the tick to the end of the frame's buffer swap; negative: no swap
+};
+
+// The report of one run, as text: the posted and the received ticks' statistics, how late the frames
+// started, and per scene (named by `sceneNames` where it has the index) how late its frames started and how
+// long drawing and swapping took.
+std::string TickReport(const std::vector<double>& postedMs, const std::vector<double>& receivedMs,
+                       const std::vector<FrameTimes>& frames, const std::vector<std::string>& sceneNames);
