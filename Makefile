@@ -12,7 +12,8 @@ XVFB       := xvfb-run -a -s "-screen 0 1024x768x24"
 # GL tests and tools need a display; without one they get their own Xvfb.
 ON_DISPLAY := $(if $(DISPLAY),,$(XVFB))
 
-.PHONY: run test build test-build release fuzz music assets video bench sheet frames render-build ticks
+.PHONY: run test build test-build release fuzz music assets video bench sheet frames render-build ticks web serve-web \
+    web-bench
 
 run: build
 	./$(RUN_BUILD)/show
@@ -33,7 +34,8 @@ test-build:
 	@cmake --build $(TEST_BUILD) -j$(JOBS)
 
 # The tests run twice: as built for the show, and under AddressSanitizer and UndefinedBehaviorSanitizer.
-test: test-build
+# The browser's tests (on out/web) run in the first pass only.
+test: test-build web
 	cd $(TEST_BUILD) && SDL_AUDIODRIVER=dummy $(ON_DISPLAY) ctest --output-on-failure -j$(JOBS)
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
 		-DSHOW_TESTS=ON -DSHOW_SANITIZE=ON >/dev/null
@@ -105,3 +107,27 @@ fuzz:
 	cd $(FUZZ_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \
 	    $(ON_DISPLAY) ./tests/fuzz/fuzz_image_load -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=20 \
 	    -rss_limit_mb=4096 corpus $(CURDIR)/tests/fuzz/inputs $(CURDIR)/data/jumphero $(CURDIR)/data/finding
+
+# The show in a browser (README: "The show in a browser"): out/web/, built by Debian's emscripten, whose tools
+# run on Debian's Python with Debian's Node modules. Its own libraries are built on first use (minutes) into a
+# cache of ours that outlives the build directory.
+WEB_BUILD := build/web
+WEB_PORT  ?= 8000
+EM_CACHE  ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/show-emscripten
+EMSCRIPTEN_ENV := PATH=/usr/bin:$$PATH NODE_PATH=/usr/share/nodejs EM_CACHE=$(EM_CACHE) EM_FROZEN_CACHE=
+
+web:
+	@scripts/install-deps web
+	@$(EMSCRIPTEN_ENV) $(PYTHON) /usr/share/emscripten/emcmake.py cmake -S . -B $(WEB_BUILD) \
+		-DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+
+serve-web: web
+	@echo "serving out/web on http://127.0.0.1:$(WEB_PORT)/"
+	$(PYTHON) -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory out/web
+
+# The browser build measured in headless chromium (tools/web/measure-page): the page's weight gzipped, the time
+# to its start screen, and each scene's median tick time in play mode beside `show-render bench`'s.
+web-bench: web render-build
+	$(ON_DISPLAY) $(RENDER) bench >out/bench.json
+	$(PYTHON) tools/web/measure-page out/web out/bench.json

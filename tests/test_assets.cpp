@@ -1,7 +1,7 @@
 // The pictures in data/: every one that a sprite scene loads is there and decodes at the size and with the
 // channels that the picture generator (tools/assets) makes it.
 
-#include "gfx/Surface.h"
+#include "gfx/ImageFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "gfx/GMaterial.h"
 
+#include "gfx/ImageFile.h"
 #include "gfx/Surface.h"
 
 #include <cmath>
@@ -27,25 +28,26 @@ GTexture::GTexture(const std::string& path) : path(path) {
 }
 
 GTexture::~GTexture() {
-    SDL_FreeSurface(surface);
+    FreeImage(surface);
 }
 
 void GTexture::Load() {
     if (path.empty())
         return;
-    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "r");
-    if (!stream)
+    bool opened = false;
+    SDL_Surface* decoded = ReadImageFile(path, opened);
+    if (!opened)
         return;
     Say("Loading ", path);
-    SDL_FreeSurface(surface);
+    FreeImage(surface);
     loaded = false;
-    surface = DecodeImage(stream);
+    surface = decoded;
     if (!surface)
         return;
     if (surface->w > kSize || surface->h > kSize) {
         // Refused here rather than left to OpenGL, so an oversized image never reports "Loaded ok".
         Say("Too large for a texture: ", path);
-        SDL_FreeSurface(surface);
+        FreeImage(surface);
         surface = nullptr;
         return;
     }
@@ -54,7 +56,7 @@ void GTexture::Load() {
     if (texture == 0)
         glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    SDL_LockSurface(surface);
+    LockImage(surface);
     const GLenum format = surface->format->BytesPerPixel == 4 ? GL_RGBA : GL_RGB;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
@@ -67,7 +69,7 @@ void GTexture::Load() {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, surface->w, surface->h, format, GL_UNSIGNED_BYTE, rows.Data());
     width = surface->w * (1.0f / kSize);
     height = surface->h * (1.0f / kSize);
-    SDL_UnlockSurface(surface);
+    UnlockImage(surface);
     loaded = true;
 }
 

@@ -1,8 +1,8 @@
 #include "gfx/GObject.h"
 
+#include "gfx/ImageFile.h"
+#include "gfx/Mipmaps.h"
 #include "gfx/Surface.h"
-
-#include <GL/glu.h>
 
 #include <cstdio>
 
@@ -21,7 +21,7 @@ GObject::GObject() = default;
 
 // Frees the image whether or not it was uploaded: a pixel map never sets `loaded`, and its image would leak.
 GObject::~GObject() {
-    SDL_FreeSurface(surface);
+    FreeImage(surface);
 }
 
 void GObject::SetColor(float r, float g, float b, float a) {
@@ -41,15 +41,16 @@ bool GObject::LoadImage(const std::string& path) {
         imageLoadObserver(*this, path);
     if (path.empty())
         return false;
-    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "r");
-    if (!stream)
+    bool opened = false;
+    SDL_Surface* decoded = ReadImageFile(path, opened);
+    if (!opened)
         return false;
     if (surface) {
-        SDL_FreeSurface(surface);
+        FreeImage(surface);
         surface = nullptr;
         loaded = false;
     }
-    surface = DecodeImage(stream);
+    surface = decoded;
     return surface != nullptr;
 }
 
@@ -71,12 +72,12 @@ bool GObject::LoadAndBind(const std::string& path) {
 void GObject::LoadTexture(const std::string& path) {
     if (!LoadAndBind(path))
         return;
-    SDL_LockSurface(surface);
+    LockImage(surface);
     const TightRows rows(surface);
     const TightUnpack unpack;
     glTexImage2D(GL_TEXTURE_2D, 0, surface->format->BytesPerPixel, surface->w, surface->h, 0, PixelFormat(),
                  GL_UNSIGNED_BYTE, rows.Data());
-    SDL_UnlockSurface(surface);
+    UnlockImage(surface);
     SetTexParams();
     loaded = true;
 }
@@ -85,12 +86,11 @@ void GObject::LoadMipmaps(const std::string& path) {
     if (!LoadAndBind(path))
         return;
     SetTexParams();
-    SDL_LockSurface(surface);
+    LockImage(surface);
     const TightRows rows(surface);
     const TightUnpack unpack;
-    const GLenum format = PixelFormat();
-    gluBuild2DMipmaps(GL_TEXTURE_2D, format, surface->w, surface->h, format, GL_UNSIGNED_BYTE, rows.Data());
-    SDL_UnlockSurface(surface);
+    BuildMipmaps(PixelFormat(), surface->w, surface->h, rows.Data());
+    UnlockImage(surface);
     loaded = true;
 }
 

@@ -4,7 +4,8 @@
 
 // An image drawn pixel for pixel at a window position, unscaled and untouched by the matrices. The pixels
 // go once, at load time, into a pixel buffer object whose name is kept in `texture`; each draw is one
-// glDrawPixels from that buffer. The position may lie outside the window: what falls outside is clipped.
+// glDrawPixels from that buffer (PixMapDraw.h). The position may lie outside the window: what falls outside
+// is clipped.
 class GPixMap : public GObject {
 public:
     static constexpr float kDesignHeight = 768; // design pixels; window y = kDesignHeight - design y

@@ -6,15 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-// Decodes an image file. Whatever the file's pixel layout (paletted, grey, grey with alpha, 16 bits per
-// channel, colour-keyed), the surface comes back as 8-bit R, G, B bytes, or R, G, B, A when the image carries
-// transparency, which is what every upload of the graphics layer takes. Null when the file cannot be decoded.
-// `stream` is always closed.
-SDL_Surface* DecodeImage(SDL_RWops* stream);
-
-// True when the surface holds 8-bit R, G, B (3 bytes) or R, G, B, A (4 bytes) in that order in memory.
-bool IsByteOrderRGBOrRGBA(const SDL_Surface* surface);
-
 // The pixels of a surface as tightly packed rows, first stored row first. Surfaces whose rows carry padding
 // (a 3-byte image whose width is not a multiple of 4) are repacked; others are used in place.
 // Lock the surface for the lifetime of this object when it needs locking.

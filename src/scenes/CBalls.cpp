@@ -1,6 +1,7 @@
 #include "scenes/CBalls.h"
 
 #include "scenes/ShowMath.h"
+#include "scenes/SphereMap.h"
 
 #include <cmath>
 
@@ -147,24 +148,18 @@ int PolygonizeCell(const GridCell& cell, SurfaceVertex (&out)[kMaxCellVertices])
 }
 
 CBalls::CBalls() {
-    // Set once for the whole program; it takes effect only while BeginRender has the generation enabled.
-    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    SetUpSphereMap();
     for (Ball& ball : balls)
         ball = {{0, 0, 0}, kBallRadius};
     BuildGrid(grid);
 }
 
 void CBalls::BeginRender() {
-    glEnable(GL_TEXTURE_GEN_S);
-    glEnable(GL_TEXTURE_GEN_T);
-    glEnable(GL_NORMALIZE);
+    BeginSphereMap();
 }
 
 void CBalls::EndRender() {
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glDisable(GL_NORMALIZE);
+    EndSphereMap();
 }
 
 void CBalls::SetTexParams() {
@@ -189,9 +184,5 @@ void CBalls::Polygonize(const GridCell& cell) {
     const int count = PolygonizeCell(cell, vertices);
     if (count == 0)
         return;
-    glColor3f(1, 1, 1);
-    for (int n = 0; n < count; ++n) {
-        glNormal3fv(vertices[n].normal);
-        glVertex3fv(vertices[n].pos);
-    }
+    EmitSphereMapped(vertices, count);
 }

@@ -1,6 +1,6 @@
 #include "scenes/RandomRange.h"
 
-#include <cstdlib>
+#include "scenes/RandomDraw.h"
 
 namespace {
 
@@ -9,6 +9,6 @@ constexpr float kRandScale = 4.656612873077393e-10f; // 2^-31
 } // namespace
 
 float RandomRange(float low, float high) {
-    const float r = static_cast<float>(std::rand()) * kRandScale;
+    const float r = static_cast<float>(RandomDraw()) * kRandScale;
     return (high - low) * r + low;
 }

@@ -1,0 +1,16 @@
+// Two spellings of desktop OpenGL that WebGL refuses, taken as their WebGL equivalents: GL_CLAMP, which
+// becomes GL_CLAMP_TO_EDGE (it differs only in how the outermost half texel blends with the border colour),
+// and an internal format given as a count of components, which becomes the format of the pixels.
+mergeInto(LibraryManager.library, {
+  glTexParameteri: function(target, pname, param) {
+    GLctx.texParameteri(target, pname, param == 0x2900 /* GL_CLAMP */ ? 0x812F /* GL_CLAMP_TO_EDGE */ : param);
+  },
+
+  glTexImage2D__deps: ['$emscriptenWebGLGetTexPixelData'],
+  glTexImage2D: function(target, level, internalFormat, width, height, border, format, type, pixels) {
+    if (internalFormat >= 1 && internalFormat <= 4)
+      internalFormat = format;
+    GLctx.texImage2D(target, level, internalFormat, width, height, border, format, type,
+                     pixels ? emscriptenWebGLGetTexPixelData(type, format, width, height, pixels, internalFormat) : null);
+  },
+});

@@ -1,0 +1,7 @@
+#include "scenes/RandomDraw.h"
+
+#include <cstdlib>
+
+int RandomDraw() {
+    return std::rand();
+}
