@@ -1,8 +1,8 @@
 """The show's page in headless chromium: frames of ?at= against the offline renderer's, play mode after a
 click, and a browser without WebGL.
 
-Usage: test_page.py WEB_DIR SHOW_RENDER   (WEB_DIR is out/web, built by `make web`; needs a display for
-SHOW_RENDER)
+Usage: test_page.py SOURCE_DIR SHOW_RENDER   (the page is SOURCE_DIR/out/web, built by `make web`;
+SHOW_RENDER runs in SOURCE_DIR, on a display)
 """
 
 import io
@@ -38,7 +38,7 @@ MOMENTS = [
 MIN_CLOSE_SHARE = 0.99
 MIN_PSNR_DB = 35.0
 PLAY_SECONDS = 5
-WEB_DIR = SHOW_RENDER = None
+SOURCE_DIR = WEB_DIR = SHOW_RENDER = None
 
 
 def psnr(a, b):
@@ -62,7 +62,7 @@ class FrameTest(unittest.TestCase):
         cls.references = tempfile.TemporaryDirectory()
         at = ",".join(str(seconds) for seconds, _ in MOMENTS)
         listed = subprocess.run([SHOW_RENDER, "frames", "--at", at, "--out", cls.references.name],
-                                check=True, capture_output=True, text=True).stdout.split()
+                                cwd=SOURCE_DIR, check=True, capture_output=True, text=True).stdout.split()
         cls.reference = dict(zip((seconds for seconds, _ in MOMENTS), sorted(listed)))
 
     @classmethod
@@ -73,7 +73,7 @@ class FrameTest(unittest.TestCase):
         with browser.serve(WEB_DIR) as url, browser.Browser(WIDTH, HEIGHT) as page:
             for seconds, kind in MOMENTS:
                 with self.subTest(seconds=seconds, kind=kind):
-                    page.page("Page.navigate", url="%sindex.html?at=%s" % (url, seconds))
+                    page.open("%sindex.html?at=%s" % (url, seconds))
                     title = page.wait_for("['ready', 'no frame'].includes(document.title) && document.title",
                                           timeout=240)
                     self.assertEqual(title, "ready")
@@ -89,7 +89,7 @@ class FrameTest(unittest.TestCase):
 class PlayTest(unittest.TestCase):
     def test_a_click_starts_the_show_and_its_music(self):
         with browser.serve(WEB_DIR) as url, browser.Browser(WIDTH, HEIGHT) as page:
-            page.page("Page.navigate", url=url + "index.html")
+            page.open(url + "index.html")
             page.wait_for("document.getElementById('screen').className == 'ready'", timeout=60)
             for kind in ("mousePressed", "mouseReleased"):
                 page.page("Input.dispatchMouseEvent", type=kind, x=WIDTH // 2, y=HEIGHT // 2, button="left",
@@ -104,13 +104,14 @@ class PlayTest(unittest.TestCase):
 
     def test_without_webgl_the_page_says_so(self):
         with browser.serve(WEB_DIR) as url, browser.Browser(WIDTH, HEIGHT, ["--disable-webgl"]) as page:
-            page.page("Page.navigate", url=url + "index.html")
+            page.open(url + "index.html")
             page.wait_for("document.title == 'no WebGL'", timeout=30)
             self.assertIn("WebGL", page.evaluate("document.getElementById('prompt').textContent"))
 
 
 if __name__ == "__main__":
-    WEB_DIR, SHOW_RENDER = sys.argv[1:3]
+    SOURCE_DIR, SHOW_RENDER = sys.argv[1:3]
+    WEB_DIR = os.path.join(SOURCE_DIR, "out", "web")
     if not os.path.exists(os.path.join(WEB_DIR, "show.js")):
         sys.exit("%s has no show.js: build it with `make web`" % WEB_DIR)
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -111,6 +111,11 @@ class Browser:
     def page(self, method, timeout=60, **params):
         return self.call(method, session=self.session, timeout=timeout, **params)
 
+    def open(self, url, timeout=60):
+        """Loads `url` and waits until its document has loaded."""
+        self.page("Page.navigate", url=url)
+        self.wait_for("location.href == %s && document.readyState == 'complete'" % json.dumps(url), timeout)
+
     def evaluate(self, expression, timeout=60):
         result = self.page("Runtime.evaluate", timeout=timeout, expression=expression, awaitPromise=True,
                            returnByValue=True)
