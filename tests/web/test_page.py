@@ -87,7 +87,7 @@ class FrameTest(unittest.TestCase):
 
 
 class PlayTest(unittest.TestCase):
-    def test_a_click_starts_the_show_and_its_music(self):
+    def test_a_click_starts_the_show_and_its_music_and_escape_ends_it(self):
         with browser.serve(WEB_DIR) as url, browser.Browser(WIDTH, HEIGHT) as page:
             page.open(url + "index.html")
             page.wait_for("document.getElementById('screen').className == 'ready'", timeout=60)
@@ -100,6 +100,11 @@ class PlayTest(unittest.TestCase):
             self.assertNotEqual(page.screenshot(WIDTH, HEIGHT), first, "the show does not move")
             self.assertEqual(page.evaluate("Module.audio.state"), "running")
             self.assertTrue(page.evaluate("document.getElementById('screen').hidden"))
+            # Escape ends the show, as in the native show: the scenes go, the music stops, the page says so.
+            for kind in ("rawKeyDown", "keyUp"):
+                page.page("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape",
+                          windowsVirtualKeyCode=27)
+            page.wait_for("document.getElementById('prompt').textContent.startsWith('the end')", timeout=10)
             self.assertEqual(page.errors(), [])
 
     def test_without_webgl_the_page_says_so(self):
