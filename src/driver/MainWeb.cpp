@@ -1,7 +1,7 @@
 // The show's entry point in a browser. The page (src/driver/web/) starts it with the packed data/ in place
 // and, once the viewer's click has started the music, calls StartShow. The browser calls back once per
-// animation frame; each call runs every tick whose time has come on the 33 ms schedule counted from the
-// start, several when the browser was late, as the native show runs the ticks queued behind a slow frame.
+// animation frame; each call runs the ticks whose time has come on the 33 ms schedule counted from the start,
+// several when the browser was late, as the native show runs the ticks queued behind a slow frame.
 //
 // With the arguments `--at SECONDS` it draws instead, with no sound, the frame of the tick nearest that
 // show time on a virtual clock that moves exactly 33 ms per tick, every earlier tick drawn too, as the
@@ -28,6 +28,9 @@ namespace {
 constexpr TimeOfDay kVirtualEpoch{1000000000, 0};
 constexpr int64_t kMicrosPerMilli = 1000;
 constexpr double kMicrosPerSecond = 1e6;
+// Ticks run in one animation frame at most. A browser far behind catches up over several frames, and keys
+// pressed meanwhile (which reach the page only between frames) are heard within a few ticks.
+constexpr int kMaxTicksPerFrame = 8;
 
 Show show;
 double startMs = 0; // page clock at the show's start, milliseconds
@@ -62,7 +65,7 @@ void AnimationFrame() {
     while (!show.quit && SDL_PollEvent(&event))
         HandleEvent(show, event, Present);
     const auto due = static_cast<int>((emscripten_get_now() - startMs) / kTickMs);
-    while (!show.quit && ticksRun < due) {
+    for (int run = 0; run < kMaxTicksPerFrame && !show.quit && ticksRun < due; ++run) {
         ++ticksRun;
         if (measuring)
             RunMeasuredTick();

@@ -104,7 +104,7 @@ class PlayTest(unittest.TestCase):
             for kind in ("rawKeyDown", "keyUp"):
                 page.page("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape",
                           windowsVirtualKeyCode=27)
-            page.wait_for("document.getElementById('prompt').textContent.startsWith('the end')", timeout=10)
+            page.wait_for("document.getElementById('prompt').textContent.startsWith('the end')", timeout=30)
             self.assertEqual(page.errors(), [])
 
     def test_without_webgl_the_page_says_so(self):
