@@ -133,6 +133,27 @@ TEST(DebianPackage, ContentsAreInTheirPlaces) {
     EXPECT_EQ(modes, expected);
 }
 
+// Read strictly by Debian's own parser of the format: every Files paragraph with its licence, then every
+// licence text that they name.
+TEST(DebianPackage, CopyrightFileIsMachineReadableWithBothLicences) {
+    const std::string read = R"(
+import sys, debian.copyright as dep5
+c = dep5.Copyright(sys.stdin, strict=True)
+for p in c.all_files_paragraphs(): print(' '.join(p.files), p.license.synopsis)
+for p in c.all_license_paragraphs(): print(p.license.synopsis, 'with text' if p.license.text else 'empty')
+)";
+    std::string parsed;
+    ASSERT_EQ(Shell("dpkg-deb --fsys-tarfile " RELEASE_DEB " | tar -xO ./usr/share/doc/vrolp/copyright | "
+                    "/usr/bin/python3 -c \"" +
+                        read + "\"",
+                    &parsed),
+              0);
+    EXPECT_EQ(parsed, "* Expat\n"
+                      "data/* tools/release/icons/* CC-BY-SA-4.0\n"
+                      "Expat with text\n"
+                      "CC-BY-SA-4.0 with text\n");
+}
+
 TEST(DebianPackage, UnpackedItsCommandPlaysFromTheRootFolder) {
     FixtureDir fixture;
     ASSERT_EQ(Shell("dpkg -x " RELEASE_DEB " " + fixture.Path("root")), 0);
