@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -45,23 +47,46 @@ TEST(TickSource, PostsPlainUserEventsUntilStopped) {
     ticks.Stop(); // a second Stop does nothing
 }
 
+// Both threads of the test below run at the lowest real-time priority where the system grants it, as the
+// show's tick thread does: on a busy machine a woken thread may otherwise wait several milliseconds for a
+// core, whatever woke it. No priority makes a 10 ms poll look sooner.
+class RealTimeWhileAlive {
+public:
+    RealTimeWhileAlive() {
+        pthread_getschedparam(pthread_self(), &policy, &previous);
+        sched_param lowest{};
+        lowest.sched_priority = sched_get_priority_min(SCHED_FIFO);
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &lowest);
+    }
+    ~RealTimeWhileAlive() { pthread_setschedparam(pthread_self(), policy, &previous); }
+    RealTimeWhileAlive(const RealTimeWhileAlive&) = delete;
+    RealTimeWhileAlive& operator=(const RealTimeWhileAlive&) = delete;
+
+private:
+    int policy = SCHED_OTHER;
+    sched_param previous{};
+};
+
 // Each tick is posted from another thread a few milliseconds into a wait. A wait that looked for events every
-// 10 ms, as the library's own does, would see it about 7 ms later; the median of several ticks stays clear
+// 10 ms, as the library's own does, would see every one about 7 ms late; the median of many ticks stays clear
 // of a busy machine's odd late wake-up.
 TEST(EventWait, ReceivesATickWithinACoupleOfMillisecondsOfItsPosting) {
     using Clock = std::chrono::steady_clock;
-    constexpr int kTicks = 9;
+    constexpr int kTicks = 15;
     constexpr auto kIntoTheWait = std::chrono::milliseconds(3);
+    constexpr auto kLookForTheWait = std::chrono::microseconds(100);
     SDL_Event event;
     SDL_PumpEvents();
     while (SDL_PollEvent(&event)) {
     }
+    const RealTimeWhileAlive receiverPriority;
     std::atomic<int> waiting{0}; // the number of the wait the main thread is in
     std::atomic<Clock::rep> postedAt{0};
     std::thread poster([&] {
+        const RealTimeWhileAlive posterPriority;
         for (int i = 1; i <= kTicks; ++i) {
             while (waiting.load() < i)
-                std::this_thread::yield();
+                std::this_thread::sleep_for(kLookForTheWait);
             std::this_thread::sleep_for(kIntoTheWait);
             postedAt.store(Clock::now().time_since_epoch().count());
             TickCallback(kTickMs, nullptr);

@@ -1,9 +1,12 @@
 #include "driver/EventWait.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
 namespace {
+
+constexpr std::chrono::milliseconds kWindowEventLookMs{10};
 
 std::mutex mutex;
 std::condition_variable wake;
@@ -11,7 +14,7 @@ bool posted = false; // a tick was posted since the waiter last looked in the qu
 
 } // namespace
 
-void WaitForEvent(SDL_Event& event, std::chrono::milliseconds lookEvery) {
+void WaitForEvent(SDL_Event& event) {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
         // Cleared before looking: a tick posted after this is either found in the queue now or ends the wait
@@ -21,7 +24,7 @@ void WaitForEvent(SDL_Event& event, std::chrono::milliseconds lookEvery) {
         if (SDL_PollEvent(&event))
             return;
         lock.lock();
-        wake.wait_for(lock, lookEvery, [] { return posted; });
+        wake.wait_for(lock, kWindowEventLookMs, [] { return posted; });
     }
 }
 
