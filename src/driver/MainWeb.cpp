@@ -35,7 +35,7 @@ constexpr int kMaxTicksPerFrame = 8;
 Show show;
 double startMs = 0; // page clock at the show's start, milliseconds
 int ticksRun = 0;
-bool measuring = false;                  // time every tick, waiting for the GL to finish it
+bool measuring = false;                  // time every tick, until the GL has drawn it
 std::vector<std::vector<double>> tickMs; // per scene, when measuring
 
 // The browser shows the canvas when the animation frame ends.
@@ -56,7 +56,9 @@ void RunMeasuredTick() {
     const int scene = show.current;
     const double begin = emscripten_get_now();
     RunTick(show, Present);
-    glFinish();
+    // A browser's glFinish returns at once; reading a pixel back waits until the frame is drawn.
+    GLubyte pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     tickMs[scene].push_back(emscripten_get_now() - begin);
 }
 
