@@ -37,6 +37,11 @@ using SteadyClock = std::chrono::steady_clock;
 // so the grab may come a second or more early or late. (Later the words slide in by frames drawn, not by
 // time, and where they stop depends on how fast the machine draws.)
 constexpr double kStillSeconds = 28.5;
+// A busy machine draws slower than the tick and falls behind the show's clock, so the still moment can come
+// later than it should: the screen is grabbed again every kRegrabInterval until a grab passes, for at most
+// kLatestGrabSeconds after the first frame. A misplaced picture fails at every moment.
+constexpr auto kRegrabInterval = std::chrono::milliseconds(500);
+constexpr double kLatestGrabSeconds = 45;
 // Shows at once: each draws 30 frames a second on its own large screen, and the machine has few cores.
 constexpr size_t kShowsAtOnce = 4;
 // Start-up decodes and uploads every picture, slowly when several shows start at once on a busy machine.
@@ -158,74 +163,6 @@ bool IsFirstFrameColour(const uint8_t* screen, const RgbImage& firstFrame) {
     return false;
 }
 
-// The whole screen at show time kStillSeconds; on failure the reason, with the screen as it was then.
-struct CaseResult {
-    RgbImage grab;
-    std::string failure;
-};
-
-// Starts the show on a screen of its own and grabs the screen kStillSeconds after its first frame appeared.
-// The root window is painted kUncovered first, so a screen the show's window leaves uncovered shows it.
-CaseResult RunCase(const ScreenCase& screen, const RgbImage& firstFrame) {
-    XvfbServer x(std::to_string(screen.width) + "x" + std::to_string(screen.height));
-    if (x.name.empty())
-        return {{}, "could not start Xvfb"};
-    Display* display = XOpenDisplay(x.name.c_str());
-    if (!display)
-        return {{}, "could not open " + x.name};
-    XSetWindowBackground(display, DefaultRootWindow(display), kUncovered);
-    XClearWindow(display, DefaultRootWindow(display));
-    XSync(display, False);
-
-    CaseResult result;
-    std::unique_ptr<DisplayClient> windowManager;
-    if (screen.windowManager) {
-        windowManager =
-            std::make_unique<DisplayClient>(std::vector<std::string>{"openbox", "--sm-disable"}, x.name);
-        const auto deadline = SteadyClock::now() + kStartUpLimit;
-        while (!WindowManagerAnnounced(display) && SteadyClock::now() < deadline)
-            std::this_thread::sleep_for(kPollInterval);
-    }
-    if (screen.windowManager && !WindowManagerAnnounced(display)) {
-        result.failure = "openbox did not start";
-    } else {
-        ShowProcess show({"DISPLAY=" + x.name}, SHOW_BINARY, SHOW_SOURCE_DIR,
-                         fs::absolute("stdout-" + screen.Name() + ".txt").string());
-        const Rect area = PictureArea(screen.width, screen.height);
-        const int probeX = area.x + kFirstFrameX * area.width / kScreenWidth;
-        const int probeY = area.y + kFirstFrameY * area.height / kScreenHeight;
-        const auto deadline = SteadyClock::now() + kStartUpLimit;
-        bool shown = false;
-        while (!shown && show.Running() && SteadyClock::now() < deadline) {
-            std::this_thread::sleep_for(kPollInterval);
-            shown = IsFirstFrameColour(Grab(display, probeX, probeY, 1, 1).At(0, 0), firstFrame);
-        }
-        if (shown)
-            std::this_thread::sleep_for(std::chrono::duration<double>(kStillSeconds));
-        result.grab = Grab(display, 0, 0, screen.width, screen.height);
-        if (!shown)
-            result.failure = "the first frame was not seen where it belongs";
-        else if (!show.Running())
-            result.failure = "the show ended early: " + show.Output();
-    }
-    XCloseDisplay(display);
-    return result;
-}
-
-// The offline renderer's frame of tick `tick`, the show having been played up to it.
-RgbImage PlayTo(OfflineShow& show, int tick) {
-    RgbImage frame;
-    show.Play(
-        [&](const PresentedTick& presented) {
-            if (presented.tick < tick)
-                return true;
-            frame = ReadBackFrame(kScreenWidth, kScreenHeight);
-            return false;
-        },
-        tick);
-    return frame;
-}
-
 // Pixels of `grab` that are not black outside `area` (and its rounding margin).
 int NonBlackBarPixels(const RgbImage& grab, Rect area) {
     int count = 0;
@@ -283,6 +220,106 @@ int PixelsOffWholeBlocks(const RgbImage& grab, Rect area, const RgbImage& frame)
     return count;
 }
 
+// Why `grab` is not the reference frame scaled 4:3 into the middle of the screen with black bars; empty when
+// it is. `psnr` is the thumbnail's PSNR against the reference.
+std::string CheckGrab(const RgbImage& grab, const ScreenCase& screen, const RgbImage& reference,
+                      double& psnr) {
+    const Rect area = PictureArea(screen.width, screen.height);
+    psnr = PsnrDb(Thumbnail(grab, area), Thumbnail(reference, {0, 0, kScreenWidth, kScreenHeight}));
+    if (const int pixels = NonBlackBarPixels(grab, area))
+        return std::to_string(pixels) + " bar pixels that are not black";
+    if (psnr < kMinPsnrDb)
+        return "thumbnail PSNR " + std::to_string(psnr) + " dB, below " + std::to_string(kMinPsnrDb);
+    if (area.width % kScreenWidth == 0) {
+        if (const int pixels = PixelsOffWholeBlocks(grab, area, reference))
+            return std::to_string(pixels) +
+                   " pixels off their blocks: at a whole factor every design pixel is a "
+                   "block of its own colour";
+    }
+    return "";
+}
+
+// The whole screen at the still moment, or at the last try; on failure the reason, with the screen as it
+// was then. `psnr` is the grab's thumbnail PSNR against the reference frame.
+struct CaseResult {
+    RgbImage grab;
+    std::string failure;
+    double psnr = 0;
+};
+
+// Starts the show on a screen of its own and grabs the screen kStillSeconds after its first frame appeared,
+// then again until the grab shows `reference` in its place (CheckGrab). The root window is painted
+// kUncovered first, so a screen the show's window leaves uncovered shows it.
+CaseResult RunCase(const ScreenCase& screen, const RgbImage& firstFrame, const RgbImage& reference) {
+    XvfbServer x(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    if (x.name.empty())
+        return {{}, "could not start Xvfb"};
+    Display* display = XOpenDisplay(x.name.c_str());
+    if (!display)
+        return {{}, "could not open " + x.name};
+    XSetWindowBackground(display, DefaultRootWindow(display), kUncovered);
+    XClearWindow(display, DefaultRootWindow(display));
+    XSync(display, False);
+
+    CaseResult result;
+    std::unique_ptr<DisplayClient> windowManager;
+    if (screen.windowManager) {
+        windowManager =
+            std::make_unique<DisplayClient>(std::vector<std::string>{"openbox", "--sm-disable"}, x.name);
+        const auto deadline = SteadyClock::now() + kStartUpLimit;
+        while (!WindowManagerAnnounced(display) && SteadyClock::now() < deadline)
+            std::this_thread::sleep_for(kPollInterval);
+    }
+    if (screen.windowManager && !WindowManagerAnnounced(display)) {
+        result.failure = "openbox did not start";
+    } else {
+        ShowProcess show({"DISPLAY=" + x.name}, SHOW_BINARY, SHOW_SOURCE_DIR,
+                         fs::absolute("stdout-" + screen.Name() + ".txt").string());
+        const Rect area = PictureArea(screen.width, screen.height);
+        const int probeX = area.x + kFirstFrameX * area.width / kScreenWidth;
+        const int probeY = area.y + kFirstFrameY * area.height / kScreenHeight;
+        const auto deadline = SteadyClock::now() + kStartUpLimit;
+        bool shown = false;
+        while (!shown && show.Running() && SteadyClock::now() < deadline) {
+            std::this_thread::sleep_for(kPollInterval);
+            shown = IsFirstFrameColour(Grab(display, probeX, probeY, 1, 1).At(0, 0), firstFrame);
+        }
+        if (!shown) {
+            result.grab = Grab(display, 0, 0, screen.width, screen.height);
+            result.failure = "the first frame was not seen where it belongs";
+        } else {
+            const auto firstFrameSeen = SteadyClock::now();
+            const auto lastTry = firstFrameSeen + std::chrono::duration<double>(kLatestGrabSeconds);
+            std::this_thread::sleep_until(firstFrameSeen + std::chrono::duration<double>(kStillSeconds));
+            for (;;) {
+                result.grab = Grab(display, 0, 0, screen.width, screen.height);
+                result.failure = CheckGrab(result.grab, screen, reference, result.psnr);
+                if (result.failure.empty() || SteadyClock::now() >= lastTry)
+                    break;
+                std::this_thread::sleep_for(kRegrabInterval);
+            }
+            if (!show.Running())
+                result.failure = "the show ended early: " + show.Output();
+        }
+    }
+    XCloseDisplay(display);
+    return result;
+}
+
+// The offline renderer's frame of tick `tick`, the show having been played up to it.
+RgbImage PlayTo(OfflineShow& show, int tick) {
+    RgbImage frame;
+    show.Play(
+        [&](const PresentedTick& presented) {
+            if (presented.tick < tick)
+                return true;
+            frame = ReadBackFrame(kScreenWidth, kScreenHeight);
+            return false;
+        },
+        tick);
+    return frame;
+}
+
 TEST(ScreenSizes, WholeFrameScaledIntoTheMiddleWithBlackBars) {
     // Grabs are kept beside the test for a look: screen-grabs/WIDTHxHEIGHT-wm.png or -bare.png.
     const fs::path grabs = fs::current_path() / "screen-grabs";
@@ -295,18 +332,16 @@ TEST(ScreenSizes, WholeFrameScaledIntoTheMiddleWithBlackBars) {
     ASSERT_TRUE(offline.Init() && offline.Begin(0));
     const RgbImage firstFrame = PlayTo(offline, 1);
     ASSERT_EQ(firstFrame.width, kScreenWidth) << "the offline renderer drew no frame";
+    const RgbImage reference = PlayTo(offline, NearestTick(kStillSeconds));
+    ASSERT_EQ(reference.width, kScreenWidth) << "the offline renderer drew no frame";
     std::vector<CaseResult> results(std::size(kCases));
-    RgbImage reference;
     for (size_t first = 0; first < std::size(kCases); first += kShowsAtOnce) {
         std::vector<std::thread> runs;
         for (size_t i = first; i < std::min(first + kShowsAtOnce, std::size(kCases)); ++i)
-            runs.emplace_back([&, i] { results[i] = RunCase(kCases[i], firstFrame); });
-        if (first == 0)
-            reference = PlayTo(offline, NearestTick(kStillSeconds));
+            runs.emplace_back([&, i] { results[i] = RunCase(kCases[i], firstFrame, reference); });
         for (std::thread& run : runs)
             run.join();
     }
-    ASSERT_EQ(reference.width, kScreenWidth) << "the offline renderer drew no frame";
 
     for (size_t i = 0; i < std::size(kCases); ++i) {
         const ScreenCase& screen = kCases[i];
@@ -316,21 +351,10 @@ TEST(ScreenSizes, WholeFrameScaledIntoTheMiddleWithBlackBars) {
         if (result.grab.width > 0) {
             EXPECT_TRUE(WritePng((grabs / (screen.Name() + ".png")).string(), result.grab, error)) << error;
         }
-        if (!result.failure.empty()) {
-            ADD_FAILURE() << result.failure;
-            continue;
-        }
         const Rect area = PictureArea(screen.width, screen.height);
-        const double psnr =
-            PsnrDb(Thumbnail(result.grab, area), Thumbnail(reference, {0, 0, kScreenWidth, kScreenHeight}));
         std::printf("%s: picture %dx%d at (%d, %d), thumbnail PSNR %.1f dB\n", screen.Name().c_str(),
-                    area.width, area.height, area.x, area.y, psnr);
-        EXPECT_EQ(NonBlackBarPixels(result.grab, area), 0) << "bar pixels that are not black";
-        EXPECT_GE(psnr, kMinPsnrDb);
-        if (area.width % kScreenWidth == 0) {
-            EXPECT_EQ(PixelsOffWholeBlocks(result.grab, area, reference), 0)
-                << "at a whole factor every design pixel is a block of its own colour";
-        }
+                    area.width, area.height, area.x, area.y, result.psnr);
+        EXPECT_TRUE(result.failure.empty()) << result.failure;
     }
 }
 
