@@ -149,7 +149,6 @@ TEST_F(Render, FramesAreTheRightWayUpWithColoursInPlaceAndNamedByTimeAndScene) {
     ASSERT_EQ(FilesIn("frames"),
               (std::vector<std::string>{"t0000.033_scene0_CPanels.png", "t0000.495_scene0_CPanels.png"}));
     const RgbImage frame = ReadPng("frames/t0000.495_scene0_CPanels.png");
-    system("cp frames/t0000.495_scene0_CPanels.png /tmp/frame.png"); // TMP
     ASSERT_EQ(frame.width, kScreenWidth);
     ASSERT_EQ(frame.height, kScreenHeight);
     struct Probe {
@@ -189,7 +188,6 @@ TEST_F(Render, TimelineGivesEachHandOverOnTheTickAfterTheScriptedTime) {
 TEST_F(Render, SheetLaysOutLabelledSmallFrames) {
     ASSERT_EQ(Run({1000000}, {"sheet", "--every", "0.4", "--out", "new/dir/sheet.png"}), 0);
     const RgbImage sheet = ReadPng("new/dir/sheet.png");
-    system("cp sheet.png /tmp/sheet.png"); // TMP
     // Frames at 0, 0.4 and 0.8 s: three cells of 256 + 8 pixels in one row, with margins.
     EXPECT_EQ(sheet.width, 3 * 264 + 8);
     EXPECT_EQ(sheet.height, 192 + 36 + 8 + 8);
