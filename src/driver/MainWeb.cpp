@@ -8,14 +8,13 @@
 // offline renderer picks it; then it sets the page's title to "ready".
 
 #include "driver/Show.h"
-#include "driver/TickCallback.h"
+#include "driver/ShowTime.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,10 +23,6 @@
 
 namespace {
 
-// The offline renderer's virtual epoch; the scenes read only differences of it.
-constexpr TimeOfDay kVirtualEpoch{1000000000, 0};
-constexpr int64_t kMicrosPerMilli = 1000;
-constexpr double kMicrosPerSecond = 1e6;
 // Ticks run in one animation frame at most. A browser far behind catches up over several frames, and keys
 // pressed meanwhile (which reach the page only between frames) are heard within a few ticks.
 constexpr int kMaxTicksPerFrame = 8;
@@ -78,11 +73,6 @@ void AnimationFrame() {
         EndShow();
 }
 
-int NearestTick(double seconds) {
-    const long tick = std::lround(seconds * kMicrosPerSecond / (kTickMs * kMicrosPerMilli));
-    return tick < 1 ? 1 : static_cast<int>(tick);
-}
-
 // The ticks before the wanted one make the same calls into a single pixel: their frames are never seen, and
 // the software renderers of a headless browser would spend most of the time filling them.
 void DrawIntoOnePixel(bool on, const SDL_Surface* screen) {
@@ -104,7 +94,7 @@ void DrawFrameAt(double seconds, const SDL_Surface* screen) {
     for (int tick = 1; tick <= wanted && !show.quit; ++tick) {
         if (tick == wanted)
             DrawIntoOnePixel(false, screen);
-        AdvanceVirtualClock(kTickMs * kMicrosPerMilli);
+        AdvanceVirtualClock(kTickMicros);
         RunTick(show, [&] { drawn = tick == wanted; });
     }
     if (!drawn)

@@ -2,29 +2,11 @@
 
 #include <SDL.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
-
-namespace {
-
-// Any fixed start makes every run read the same times; this one is 2001-09-09 01:46:40 UTC.
-constexpr TimeOfDay kVirtualEpoch{1000000000, 0};
-constexpr double kMicrosPerSecond = 1e6;
-
-} // namespace
-
-double TickSeconds(int tick) {
-    return tick * static_cast<double>(kTickMicros) / kMicrosPerSecond;
-}
-
-int NearestTick(double seconds) {
-    const long tick = std::lround(seconds * kMicrosPerSecond / static_cast<double>(kTickMicros));
-    return tick < 1 ? 1 : static_cast<int>(tick);
-}
 
 OfflineShow::OfflineShow(const std::function<std::vector<CPart*>()>& create) {
     UseVirtualClock(kVirtualEpoch);

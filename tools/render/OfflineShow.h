@@ -1,12 +1,12 @@
 #pragma once
 
 #include "driver/Show.h"
+#include "driver/ShowTime.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-constexpr int64_t kTickMicros = 33000; // the show's tick, exactly, on the virtual clock
 constexpr int kMaxShowTicks = 30 * 60 * 1000000 / kTickMicros; // half an hour of show time
 
 // A frame that a tick presented: what the show would put on the screen with that tick's buffer swap.
@@ -14,11 +14,6 @@ struct PresentedTick {
     int tick;  // 1 for the first tick after the show began
     int scene; // index of the scene whose Draw made the frame
 };
-
-// Show time of tick `tick`, in seconds: the first scene starts at 0 and tick k comes k x 33 ms later.
-double TickSeconds(int tick);
-// The tick whose show time is nearest to `seconds` (never before the first).
-int NearestTick(double seconds);
 
 // The show played on the virtual clock: the show's own scene setup, tick and hand-over code, with every tick
 // drawn back to back, the clock moved exactly one tick before each.
