@@ -1,5 +1,6 @@
 // The credits: the order of the random draws, the per-frame motion of every object, where the objects land
-// on the screen and how they blend, the scrolling background, and when the scene ends.
+// on the screen and how they blend, the scrolling background, when the scene ends, and that the real credit
+// pictures' words never meet in flight.
 
 #include "GlTestEnv.h"
 #include "SceneTicks.h"
@@ -8,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -117,9 +120,13 @@ struct Box {
                (acrossX && (std::fabs(cy - top) < margin || std::fabs(cy - bottom) < margin));
     }
 };
+Box Place(float x, float y, int widthPixels, int heightPixels) {
+    const float cx = 512 + x * kPixelsPerUnit, cy = 384 - y * kPixelsPerUnit;
+    const float halfW = widthPixels * 0.5f, halfH = heightPixels * 0.5f;
+    return {cx - halfW, cy - halfH, cx + halfW, cy + halfH};
+}
 Box Place(float x, float y, int sizePixels) {
-    const float cx = 512 + x * kPixelsPerUnit, cy = 384 - y * kPixelsPerUnit, half = sizePixels * 0.5f;
-    return {cx - half, cy - half, cx + half, cy + half};
+    return Place(x, y, sizePixels, sizePixels);
 }
 
 uint8_t AddChannel(int a, int b) {
@@ -240,6 +247,69 @@ TEST_F(CreditsBackground, ScrollsAndRepeatsWithoutSeam) {
     EXPECT_EQ(ReadScreenPixel(420, kRow), kLeftHalf);
     EXPECT_EQ(ReadScreenPixel(910, kRow), kLeftHalf);
     EXPECT_EQ(ReadScreenPixel(930, kRow), kRightHalf);
+}
+
+// The real credit pictures in flight. They are added onto the screen, so where two credits' words meet
+// neither reads; wherever two share the screen, the letters of each keep a glow's reach from the other's.
+constexpr int kGreetW = 512, kGreetH = 128; // drawn one picture pixel to one screen pixel
+constexpr uint8_t kLetterAlpha = 192;       // above any glow: a glow's alpha is at most 0.55
+constexpr float kGlowReach = 10;            // pixels; a name's glow is under 1 % of its letters' light there
+// The last frame reads the clock past the scene's length.
+constexpr int kSceneFrames = static_cast<int>(18400000 / SceneTicks::kTickMicros) + 2;
+
+// The smallest box, in picture pixels, holding every pixel of the picture with letter alpha.
+Box LettersOf(const std::string& path) {
+    SDL_Surface* picture = IMG_Load(path.c_str());
+    Box letters{kGreetW, kGreetH, 0, 0};
+    if (!picture) {
+        ADD_FAILURE() << path << ": " << SDL_GetError();
+        return letters;
+    }
+    EXPECT_EQ(picture->w, kGreetW) << path;
+    EXPECT_EQ(picture->h, kGreetH) << path;
+    EXPECT_EQ(picture->format->BytesPerPixel, 4) << path;
+    const auto* rows = static_cast<const uint8_t*>(picture->pixels);
+    for (int y = 0; y < std::min(picture->h, kGreetH); ++y)
+        for (int x = 0; x < std::min(picture->w, kGreetW); ++x)
+            if (rows[y * picture->pitch + x * 4 + 3] >= kLetterAlpha)
+                letters = {std::min(letters.left, static_cast<float>(x)),
+                           std::min(letters.top, static_cast<float>(y)),
+                           std::max(letters.right, static_cast<float>(x + 1)),
+                           std::max(letters.bottom, static_cast<float>(y + 1))};
+    SDL_FreeSurface(picture);
+    return letters;
+}
+
+// Whether two boxes share screen pixels once the first has grown by `margin` on every side.
+bool MeetOnScreen(const Box& a, const Box& b, float margin) {
+    const float left = std::max({a.left - margin, b.left, 0.0f});
+    const float right = std::min({a.right + margin, b.right, 1024.0f});
+    const float top = std::max({a.top - margin, b.top, 0.0f});
+    const float bottom = std::min({a.bottom + margin, b.bottom, 768.0f});
+    return left < right && top < bottom;
+}
+
+TEST(CreditPictures, WordsOfTwoCreditsNeverMeetInFlight) {
+    std::vector<Box> letters;
+    for (int i = 1; i <= kGreetCount; ++i)
+        letters.push_back(LettersOf(std::string(SHOW_SOURCE_DIR) + "/" + GreetPath(i)));
+    Start s = ExpectedStart();
+    int meetings = 0;
+    for (int frame = 1; frame <= kSceneFrames; ++frame) {
+        std::vector<Box> onScreen;
+        for (int i = 0; i < kGreetCount; ++i) {
+            const Box picture = Place(s.x[i], s.y[i], kGreetW, kGreetH);
+            const Box& l = letters[i];
+            onScreen.push_back(
+                {picture.left + l.left, picture.top + l.top, picture.left + l.right, picture.top + l.bottom});
+            s.x[i] -= s.speed[i];
+        }
+        for (int i = 0; i < kGreetCount; ++i)
+            for (int j = i + 1; j < kGreetCount; ++j)
+                if (MeetOnScreen(onScreen[i], onScreen[j], kGlowReach) && ++meetings <= 5)
+                    ADD_FAILURE() << "credits " << i + 1 << " and " << j + 1 << " meet in frame " << frame;
+    }
+    EXPECT_EQ(meetings, 0) << "frames and pairs of credits whose words meet";
 }
 
 } // namespace

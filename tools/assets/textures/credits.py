@@ -11,12 +11,25 @@ import os
 import numpy as np
 
 from assets import palette
-from assets.textures import font
+from assets.textures import credits_layout, font
 from assets.textures.draw import Canvas, circle, ellipse, mix, polygon, polyline, segment, smoothstep
 
 SEED = 3300
 BG_W, BG_H = palette.SCREEN_W, palette.SCREEN_H
 GREET_W, GREET_H = 512, 128
+# A credit's words, in pixels: a small label over a large name, one compact block, so that the scene's
+# credits can fly past each other with their words apart (credits_layout.py places each block).
+LABEL_CAP, NAME_CAP = 12, 24
+LINE_GAP = 7  # from the label's baseline to the name's cap line
+BLOCK_H = LABEL_CAP + LINE_GAP + NAME_CAP  # from the label's cap line to the name's baseline
+GLOW_REACH = 0.45  # how far a line's glow reaches, as a share of its cap height
+GREET_ROOM = GREET_W - 40  # a line's width at most, so the glow is never cut at the sides
+# Rows between the blocks of two credits that meet on the screen: the strokes' round ends, a comma's tail
+# and the name's glow, so no glow lies on the other's letters.
+BLOCK_GAP = 18
+# Rows a block keeps from its picture's top (the label's glow) and bottom (a comma's tail and the name's
+# glow), so no glow is cut.
+ROOM_ABOVE, ROOM_BELOW = 7, 16
 CAT_SIZE = 128
 SHIP_W, SHIP_H = 128, 64
 
@@ -38,19 +51,26 @@ CREDITS = [
 GREET_GLOW = [("vrolp", "cream"), ("sky", "ice"), ("coral", "cream"), ("leaf", "cream")]
 
 
-def greet(small, large, glow, core):
-    """One credit image: a small label over a large line, both centred, glowing round the strokes."""
+def fitted_cap(text, cap):
+    """The cap height, in pixels, at which a line fits between the sides' margins (no larger than cap)."""
+    return min(cap, cap * GREET_ROOM / max(font.text_width(text, cap), 1e-9))
+
+
+def words_width(small, large):
+    """How wide a credit's words and their glow are, in pixels."""
+    return min(GREET_W, max(font.text_width(small, fitted_cap(small, LABEL_CAP)),
+                            font.text_width(large, fitted_cap(large, NAME_CAP))) + 2 * GLOW_REACH * NAME_CAP)
+
+
+def greet(small, large, top, glow, core):
+    """One credit image: a small label over a large name, both centred, their block's top at row top."""
     cv = Canvas(GREET_W, GREET_H, glow, transparent=True)
     px = cv.px
-    lines = []
-    for text, cap_px, top_px in ((small, 15, 22), (large, 38, 52)):
-        cap = cap_px * px
-        room = (GREET_W - 40) * px  # keep a margin so the glow is never cut at the sides
-        cap = min(cap, cap * room / max(font.text_width(text, cap), 1e-9))
-        lines.append((text, cap, -1 + top_px * px))
-    shapes = [font.text_distance(cv, text, -font.text_width(text, cap) / 2, top, cap) for text, cap, top in lines]
+    lines = [(text, fitted_cap(text, cap) * px, -1 + row * px)
+             for text, cap, row in ((small, LABEL_CAP, top), (large, NAME_CAP, top + LABEL_CAP + LINE_GAP))]
+    shapes = [font.text_distance(cv, text, -font.text_width(text, cap) / 2, row, cap) for text, cap, row in lines]
     for d, (_, cap, _) in zip(shapes, lines):
-        cv.glow(d, glow, cap * 0.45, 0.55)
+        cv.glow(d, glow, cap * GLOW_REACH, 0.55)
     for d, col in zip(shapes, ("apricot", core)):
         cv.fill(d, col)
     return cv
@@ -179,6 +199,9 @@ def build(out_dir):
     palette.save_png(palette.to_image(background().to_rgb8()), os.path.join(d, "bg.png"))
     save_rgba(cat(), os.path.join(d, "cat.png"))
     save_rgba(ship(), os.path.join(d, "ship.png"))
-    for i, (small, large) in enumerate(CREDITS, start=1):
+    widths = [words_width(small, large) for small, large in CREDITS]
+    free_tops = range(ROOM_ABOVE, GREET_H - BLOCK_H - ROOM_BELOW + 1)
+    tops = credits_layout.word_tops(widths, GREET_H, BLOCK_H, BLOCK_GAP, free_tops)
+    for i, ((small, large), top) in enumerate(zip(CREDITS, tops), start=1):
         glow, core = GREET_GLOW[(i - 1) % len(GREET_GLOW)]
-        save_rgba(greet(small, large, glow, core), os.path.join(d, f"{i:02d}.png"))
+        save_rgba(greet(small, large, top, glow, core), os.path.join(d, f"{i:02d}.png"))
