@@ -10,7 +10,9 @@ over all bins. A peak is a flux value that is the largest within 23 ms either si
   at least its flux;
 - a strong onset is one of the window's strongest peaks (the top tenth, at least the strongest one); the
   table gives the nearest, and the strongest peak within one tick (33 ms), which is what a viewer hears as
-  the accent on the event.
+  the accent on the event;
+- the accent is clear when that peak is at least 4x the median and only the accents of other events (peaks
+  within a tick of them) are stronger in the window: events a second apart share their 4 s.
 
 Usage: tools/music/cuts.py [TRACK.ogg|.wav] [--render-timeline FILE] [--spectrograms DIR]
        FILE: the output of `show-render timeline`; without it the hand-overs come from timeline.py.
@@ -38,10 +40,7 @@ PEAK_REACH = 4          # hops either side (23 ms) that a peak must top
 WINDOW_SECONDS = 4.0    # the stretch an accent is judged against, centred on the event
 TICK_SECONDS = tl.TICK_MS / 1000.0
 STRONG_SHARE = 0.1      # the strongest tenth of a window's peaks are its strong onsets
-# A clear accent: the strongest peak within a tick is this many times the window's median flux and among its
-# few strongest peaks.
 CLEAR_STRENGTH = 4.0
-CLEAR_RANK = 3
 SPECTROGRAM_SECONDS = 3.0
 SPECTROGRAM_SIZE = (900, 360)
 SPECTROGRAM_TOP_HZ = 16000.0
@@ -141,9 +140,10 @@ def rendered_starts(path):
     return starts
 
 
-def judge(at, values, times, peak_index):
+def judge(at, values, times, peak_index, others):
     """The accent at `at`: the nearest strong onset and the strongest peak within a tick, each as (offset s,
-    x median, rank, peak count, top share)."""
+    x median, rank, peak count, top share), and whether that peak is a clear accent (others: the times of
+    the other events)."""
     window = np.abs(times - at) <= WINDOW_SECONDS / 2
     median = np.median(values[window])
     around = peak_index[np.abs(times[peak_index] - at) <= WINDOW_SECONDS / 2]
@@ -158,12 +158,12 @@ def judge(at, values, times, peak_index):
     strong = around[values[around] >= strengths[max(0, int(len(strengths) * STRONG_SHARE) - 1)]]
     nearest = strong[np.argmin(np.abs(times[strong] - at))]
     close = around[np.abs(times[around] - at) <= TICK_SECONDS + 1e-9]
-    best = close[np.argmax(values[close])] if len(close) else None
-    return describe(nearest), describe(best) if best is not None else None
-
-
-def clear(at_tick):
-    return at_tick is not None and at_tick[1] >= CLEAR_STRENGTH and at_tick[2] <= CLEAR_RANK
+    if not len(close):
+        return describe(nearest), None, False
+    best = close[np.argmax(values[close])]
+    stronger = around[values[around] > values[best]]
+    claimed = [np.any(np.abs(others - times[index]) <= TICK_SECONDS + 1e-9) for index in stronger]
+    return describe(nearest), describe(best), values[best] / median >= CLEAR_STRENGTH and all(claimed)
 
 
 def report(track, render_timeline, spectrogram_dir):
@@ -177,16 +177,18 @@ def report(track, render_timeline, spectrogram_dir):
     print(f"{'':>8}  {'':34s} {'ms':>7} {'x med':>6} {'rank':>7} {'top%':>6}   "
           f"{'ms':>7} {'x med':>6} {'rank':>7} {'top%':>6}  accent")
     missing = 0
-    for at, _, what in events(render_timeline):
-        nearest, at_tick = judge(at, values, times, peak_index)
+    found = events(render_timeline)
+    moments = np.array([at for at, _, _ in found])
+    for at, _, what in found:
+        nearest, at_tick, is_clear = judge(at, values, times, peak_index, moments[moments != at])
         columns = [format_onset(nearest), format_onset(at_tick)]
-        verdict = "clear" if clear(at_tick) else "WEAK"
-        missing += verdict != "clear"
+        verdict = "clear" if is_clear else "WEAK"
+        missing += not is_clear
         print(f"{at:8.3f}  {what:34s} {columns[0]}   {columns[1]}  {verdict}")
         if spectrogram_dir:
             draw_spectrogram(mags, times, values, at, what, spectrogram_dir)
     print(f"{missing} event(s) without a clear accent within a tick (at least {CLEAR_STRENGTH:.0f}x the "
-          f"median and among the {CLEAR_RANK} strongest peaks of the window)")
+          "median, and nothing stronger around it but other events' accents)")
 
 
 def format_onset(onset):

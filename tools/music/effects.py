@@ -82,6 +82,20 @@ def duck(n, kick_times, depth, recover):
     return gain
 
 
+def stops(n, spans, fade_out, fade_in, floor):
+    """A gain curve that falls to `floor` over fade_out seconds at each span's start and is back at 1 exactly at
+    its end, over fade_in seconds."""
+    gain = np.ones(n)
+    t = np.arange(n) / SR
+    for start, end in spans:
+        first, last = int(start * SR), min(n, int(round(end * SR)))
+        inside = t[first:last]
+        down = np.clip((inside - start) / fade_out, 0, 1)
+        up = np.clip((end - inside) / fade_in, 0, 1)
+        gain[first:last] = 1 - (1 - floor) * np.minimum(down, up)
+    return gain
+
+
 def _k_weighting(freqs):
     """Power response of the loudness meter's pre-filter (a high shelf and a low cut) at the given frequencies."""
     def biquad_power(b, a):

@@ -36,6 +36,11 @@ CEILING_DB = -3.0
 DELAY_FEEDBACK = 0.45
 REVERB_WET = 0.55
 DELAY_WET = 0.5
+# A stop before a hit: the band, the hall and the echoes with it, fade to a tenth in 15 ms and rise again
+# over the last 2 ms, so they are back in full on the hit.
+STOP_FADE_OUT = 0.015
+STOP_FADE_IN = 0.002
+STOP_FLOOR = 0.03
 # Bus levels: the bass and the booms under the rest.
 BASS_LEVEL = 0.6
 FX_LEVEL = 0.8
@@ -52,7 +57,7 @@ def render():
     out += BASS_LEVEL * buses["bass"] * pump + buses["pad"] * pump + buses["keys"] * light_pump
     out += REVERB_WET * effects.reverb(buses["reverb_send"], mix.rng)
     out += DELAY_WET * effects.tempo_echo(buses["delay_send"], score.tempo_map, DELAY_FEEDBACK)
-    return out
+    return out * effects.stops(mix.n, mix.stops, STOP_FADE_OUT, STOP_FADE_IN, STOP_FLOOR)
 
 
 def master(mix):

@@ -18,6 +18,7 @@ class Mix:
         self.rng = np.random.default_rng(seed)
         self.buses = {name: np.zeros((2, self.n)) for name in BUSES}
         self.kick_times = []
+        self.stops = []  # (start, end) in seconds: the whole band falls silent, to come back with a hit at end
         self.kit = {
             "kick": [synth.kick(self.rng) for _ in range(TAKES)],
             "soft_kick": [synth.kick(self.rng, punch=0.4) for _ in range(TAKES)],
@@ -51,6 +52,10 @@ class Mix:
             self.buses["reverb_send"][:, start:end] += sound * reverb
         if delay:
             self.buses["delay_send"][:, start:end] += sound * delay
+
+    def stop(self, start, end):
+        """Silences everything from start to end, so that the hit placed at end lands on a clean gap."""
+        self.stops.append((start, end))
 
     def drum(self, name, at, gain=1.0, pan=0.0, reverb=0.05):
         gain *= KIT_LEVELS.get(name, 1.0)

@@ -1,8 +1,10 @@
 """The score: what plays in each scene of the show, in D minor, around one eight-bar theme.
 
 Every section starts and ends on a scene hand-over or a key moment from timeline.py. A section holds a whole
-number of beats, so its tempo is the one that fits (110 to 132 beats a minute); accents that picture events
-call for (a word landing, a door opening, a spawn flash) are placed at their own times on top.
+number of beats, so its tempo is the one that fits (110 to 132 beats a minute), and every hand-over is a
+downbeat that lands on a hit; where a build leads into it, the band stops short an eighth (or a sixteenth)
+before, so the hit lands on a gap. Accents that picture events call for (a word landing, a door opening, a
+spawn flash) are placed at their own times on top.
 """
 
 import numpy as np
@@ -37,6 +39,8 @@ THEME = [
 ]
 THEME_CHORDS = ["Dm", "Bb", "F", "C", "Dm", "Bb", "Gm", "A"]
 D_MINOR = [62, 64, 65, 67, 69, 70, 72]
+# The blob's spawn animation rings one note higher up the scale with each of its eight pictures.
+SPAWN_STEPS = [74, 76, 77, 79, 81, 82, 84, 86]
 
 
 def diatonic_shift(note, degrees):
@@ -165,10 +169,21 @@ class Score:
             at += 1.0 / (per_second_from + (per_second_to - per_second_from) * p)
 
     def impact(self, at, gain=1.0, with_boom=True):
-        self.mix.drum("crash", at, 0.6 * gain, pan=0.2)
+        self.mix.drum("crash", at, 0.9 * gain, pan=0.2)
         self.mix.drum("kick", at, 0.9 * gain)
         if with_boom:
             self.mix.add("fx", at, synth.boom(self.rng), 0.55 * gain, reverb=0.2)
+
+    def land(self, at, gain=1.0, chord=None, with_boom=True):
+        """The hit that a cut lands on: the impact, and a chord stab that tells the new section's harmony."""
+        self.impact(at, gain, with_boom)
+        self.mix.drum("clap", at, 0.6 * gain)
+        if chord:
+            self.stab(at, chord, 0.1 * gain, seconds=0.9)
+
+    def stop_into(self, at, seconds):
+        """The band breaks off `seconds` before a hit at `at`, so the hit lands on a gap."""
+        self.mix.stop(at - seconds, at)
 
     def rise_into(self, at, seconds, gain=0.5):
         """A noise riser that peaks exactly at `at`."""
@@ -180,6 +195,18 @@ class Score:
     def chime(self, at, note, gain=0.2, pan=0.0):
         self.mix.add("lead", at, synth.bell(note, 2.5, ratio=1.41, index=1.5, decay=0.8), gain, pan,
                      reverb=0.5, delay=0.3)
+
+    def flash(self, at, note, gain=0.2, pan=0.0):
+        """A chime with a hat's click on it, for a picture that flashes up: sharp enough to stand out of the
+        groove, and gone before a hit that follows a few ticks later."""
+        self.chime(at, note, gain, pan)
+        self.mix.drum("hat", at, 3 * gain, pan)
+
+    def bell_hit(self, at, note):
+        """A soft hit under a chime and its lower octave, for the quiet end."""
+        self.impact(at, 0.5)
+        self.chime(at, note, 0.28)
+        self.chime(at, note - 12, 0.18)
 
     # ---- the show, scene by scene ----
 
@@ -221,12 +248,14 @@ class Score:
         land = tl.moment("mushroom1", "spawn1")
         self.mix.add("fx", fall, synth.glide(land - fall, 74, 67), 0.25, 0.55, reverb=0.3)
         for key, note in (("spawn1", 81), ("spawn2", 84), ("spawn3", 86), ("spawn4", 89)):
-            self.chime(tl.moment("mushroom1", key), note, 0.28, pan=0.55)
+            self.flash(tl.moment("mushroom1", key), note, 0.2, pan=0.55)
 
     def zoom(self, start, end):
-        """The build: an arpeggio opens up, the kick comes in, then bass, claps and hats, the theme's second
-        half on a soft lead, and a roll and a riser into the title."""
+        """The build: a hit as the zoom plunges in, an arpeggio opens up, the kick comes in, then bass, claps and
+        hats, the theme's second half on a soft lead, and a roll and a riser into the title that stop short an
+        eighth before it."""
         sec = self.section(start, end, 32)
+        self.land(start, 1.0, "Dm")
         self.pads(sec, THEME_CHORDS, gain=0.035, bright=0.2, attack=0.3)
         self.arp(sec, THEME_CHORDS, range(8), gain=0.08, bright=(0.12, 0.8))
         self.drums(sec, "soft_kick", "x...x...x...x...", range(2, 4), 0.55)
@@ -239,11 +268,12 @@ class Score:
         self.melody(sec, THEME[13:], first_beat=0, voice="soft", gain=0.26, pan=0.15)
         self.roll(sec.at(28), end, 8, 24, 0.15, 0.6)
         self.rise_into(end, sec.secs(16), 0.45)
+        self.stop_into(end, sec.secs(0.5))
 
     def title(self, start, end):
         """Three hits, one for each title word as it lands, each a step up (D, F, A on top); a held drone
-        between them; then a two-bar build into the main groove."""
-        self.impact(start, 1.0)
+        between them; then a two-bar build into the main groove that stops short an eighth before it."""
+        self.land(start, 1.0, "Dm")
         words = [tl.moment("title", key) for key in ("word1", "word2", "word3")]
         held = [start] + words
         chords = ["Dm", "Dm", "Bb", "F"]
@@ -262,24 +292,25 @@ class Score:
         self.arp(build, ["C", "A"], range(2), gain=0.07, bright=(0.3, 0.85))
         self.roll(build.at(4), end, 8, 26, 0.15, 0.65)
         self.rise_into(end, build.secs(8), 0.5)
+        self.stop_into(end, build.secs(0.5))
 
     def main_groove(self, start, end):
-        """The main groove under the hero's run and jumps: the theme on the lead; a bell at each spawn frame,
-        a boing at each upward jump placed where the hero is, and the two ships swept across."""
+        """The main groove under the hero's run and jumps: the theme on the lead; a chime with a click at each
+        spawn frame (no hats until the hero stands), a boing at each upward jump placed where the hero is, and
+        the two ships swept across; a tom fill and a sixteenth's stop into the credits."""
         sec = self.section(start, end, 48)
         chords = ["Dm", "Dm"] + THEME_CHORDS + ["Gm", "A"]
-        self.impact(start, 0.9, with_boom=False)
+        self.land(start, 0.9, "Dm")
         self.pads(sec, chords, gain=0.03, bright=0.3, attack=0.05)
         self.drums(sec, "kick", "x...x...x...x...", range(12), 0.9)
         self.drums(sec, "clap", "....x.......x...", range(1, 12), 0.55)
-        self.drums(sec, "hat", "..x...x...x...x.", range(0, 2), 0.6)
         self.drums(sec, "hat", "gxxgxgxxgxxgxgxx", range(2, 11), 0.5, accent=1.3)
         self.drums(sec, "open_hat", "..x...x...x...x.", range(10, 12), 0.45)
         self.bassline(sec, chords, "x..x..x.x..o..x.", gain=0.42, bright=0.3)
         self.melody(sec, THEME, first_beat=8, gain=0.28)
         self.arp(sec, chords, range(2, 12), gain=0.035, bright=(0.35, 0.35))
         for key, note in (("spawn1", 77), ("spawn2", 81), ("spawn3", 84), ("spawn4", 86)):
-            self.chime(tl.moment("jumphero", key), note, 0.2, pan=-0.75)
+            self.flash(tl.moment("jumphero", key), note, 0.4, pan=-0.6)
         for key, x in tl.JUMP_HERO_X.items():
             self.mix.add("fx", tl.moment("jumphero", key), synth.boing(74), 0.22, (x / 512.0 - 1) * 0.8,
                          reverb=0.2)
@@ -289,13 +320,14 @@ class Score:
                          np.linspace(pan_from, pan_to, len(sound)), reverb=0.25)
         self.chime(tl.moment("jumphero", "hero_gone"), 93, 0.15, pan=0.4)
         self.tom_fill(sec, 46, pan_from=0.4, pan_step=-0.16)
+        self.stop_into(end, sec.secs(0.25))
 
     def credits(self, start, end):
         """Lighter and funkier: offbeat chord stabs, a syncopated bass, shaker, and the theme a third higher
         on a bell; two bars of build into the tunnel."""
         sec = self.section(start, end, 40)
         chords = ["F", "C", "Dm", "Bb"] * 2 + ["Gm", "A"]
-        self.impact(start, 0.7, with_boom=False)
+        self.land(start, 0.9, "F")
         self.pads(sec, chords, gain=0.025, bright=0.25, attack=0.1)
         self.drums(sec, "kick", "x.....x...x.....", range(8), 0.85)
         self.drums(sec, "kick", "x...x...x...x...", range(8, 10), 0.85)
@@ -310,13 +342,14 @@ class Score:
         self.arp(sec, chords, range(8, 10), gain=0.07, bright=(0.3, 0.9))
         self.roll(sec.at(32), end, 4, 16, 0.15, 0.6)
         self.rise_into(end, sec.secs(8), 0.45)
+        self.stop_into(end, sec.secs(0.5))
 
     def tunnel(self, start, end):
         """Driving: rolling sixteenth bass, sixteenth hats, a riff from the theme's opening on the lead, then
         the theme's second half; a build at the end that breaks off when the metaball doors close in."""
         sec = self.section(start, end, 40)
         chords = ["Dm", "Dm", "Bb", "C"] + THEME_CHORDS[4:] + ["Gm", "A"]
-        self.impact(start, 1.0)
+        self.land(start, 1.0, "Dm")
         self.pads(sec, chords, gain=0.028, bright=0.35, attack=0.05)
         self.drums(sec, "kick", "x...x...x...x...", range(10), 1.0)
         self.drums(sec, "snare", "....x.......x...", range(8), 0.55)
@@ -334,19 +367,21 @@ class Score:
         self.melody(sec, [(b - 16, l, n) for b, l, n in THEME[13:]], first_beat=16, gain=0.27, delay=0.25)
         self.roll(sec.at(32), end, 8, 28, 0.2, 0.75)
         self.rise_into(end, sec.secs(8), 0.55)
+        self.stop_into(end, sec.secs(0.5))
 
     def metaballs(self, start, end):
-        """Doors closed: the groove breaks off into a held chord and a riser. Doors open: the drop, the theme
-        in full on a doubled lead over everything; the doors slide away left and right."""
+        """Doors closed: the groove lands on a held chord under a riser that stops short. Doors open: the drop,
+        the theme in full on a doubled lead over everything; the doors slide away left and right."""
         doors = tl.moment("metaballs", "doors_open")
-        self.mix.drum("crash", start, 0.6)
+        self.land(start, 1.0, "Asus")
         self.pad(start, doors - start, "Asus", gain=0.05, bright=0.15, attack=0.02, release=0.3)
         self.mix.add("bass", start, synth.bass(33, doors - start - 0.05, 0.05, 0.1), 0.35)
         self.mix.drum("soft_kick", start + (doors - start) / 2, 0.6)
         self.rise_into(doors, doors - start, 0.6)
         self.roll(doors - (doors - start) / 2, doors, 6, 20, 0.1, 0.5)
+        self.stop_into(doors, (doors - start) / 8)  # the doors stay shut for four beats: an eighth
         sec = self.section(doors, end, 36)
-        self.impact(doors, 1.1)
+        self.land(doors, 1.1, "Dm")
         gone = tl.moment("metaballs", "doors_gone")
         for pan in (-0.9, 0.9):
             sound = synth.whoosh(self.rng, gone - doors, 2500, 300)
@@ -381,11 +416,12 @@ class Score:
         self.stabs(sec, chords, range(4), "..x...x...x...x.", 0.04, seconds=0.1, bright=0.5)
         self.melody(sec, [(b, l, diatonic_shift(n, 4) - 12) for b, l, n in THEME[:10]], gain=0.22, delay=0.25)
         self.mix.add("fx", leap, synth.glide(spawn - leap, 62, 86), 0.35, 0.3, reverb=0.3)
-        self.mix.drum("crash", spawn, 0.35, pan=0.5)
+        self.land(spawn, 1.0, "Dm9")
         self.pad(spawn, end - spawn + 0.3, "Dm9", gain=0.035, bright=0.2, attack=1.0)
         self.mix.add("bass", spawn, synth.bass(38, end - spawn, 0.03, 0.03), 0.3)
         step = tl.FINDING_SPAWN_STEP_TICKS * tl.TICK_MS / 1000.0
-        for k, note in enumerate([74, 76, 77, 79, 81, 82, 84, 86]):
+        # The last step's picture comes a tick before the cut: its note rings on the reprise's downbeat.
+        for k, note in enumerate(SPAWN_STEPS[:-1]):
             self.chime(spawn + k * step, note, 0.25, pan=0.5)
 
     def reprise(self, start, end):
@@ -394,28 +430,32 @@ class Score:
         alone = tl.moment("mushroom2", "hero_alone")
         sec = self.section(start, alone, 16)
         chords = ["Dm9", "Bbmaj7", "F", "C"]
+        self.flash(start, SPAWN_STEPS[-1], 0.25, pan=0.5)
+        self.mix.drum("crash", start, 0.4, pan=-0.2)
         self.pads(sec, chords, gain=0.035, bright=0.22, attack=0.3, release=0.4)
         self.melody(sec, THEME[:13], voice="bell", gain=0.24, pan=-0.1, delay=0.3)
         self.melody(sec, THEME[:13], voice="soft", gain=0.12, transpose=-12, pan=0.2, delay=0.0)
         self.drums(sec, "soft_kick", "x.......x.......", range(4), 0.6)
         self.drums(sec, "shaker", "..x...x...x...x.", range(4), 0.45)
         self.bassline(sec, chords, "x.......x.......", gain=0.32, bright=0.1, gate=0.9)
+        self.stop_into(alone, sec.secs(0.25))
+        self.flash(alone, 93, 0.2, pan=0.3)
+        self.chime(alone, 81, 0.2, pan=0.3)
         self.mix.add("lead", alone, synth.soft_lead(81, end - alone), 0.3, 0.3, reverb=0.6, delay=0.3)
 
     def ending(self, start, end):
-        """The end words land on soft hits (the, end, 00); with the last the theme comes back one more time,
-        slow and warm, and closes on D major as the show ends."""
+        """The end's picture and each of its words (the, end, 00) land on soft hits; with the last word the
+        theme comes back one more time, slow and warm, and closes on D major as the show ends."""
         words = [tl.moment("end", key) for key in ("word1", "word2", "word3")]
         held = [start] + words
         chords = ["Dm9", "Bbmaj7", "Gm"]
+        self.bell_hit(start, 69)
         for i, chord in enumerate(chords):
             self.pad(held[i], held[i + 1] - held[i] + 0.2, chord, gain=0.04, bright=0.2, attack=0.8)
             self.mix.add("bass", held[i], synth.bass(CHORDS[chord][0], held[i + 1] - held[i], 0.03, 0.03), 0.3)
         for at, note in zip(words, (74, 77, 81)):
             self.whoosh_into(at, 0.6, 0.3)
-            self.impact(at, 0.5)
-            self.chime(at, note, 0.28)
-            self.chime(at, note - 12, 0.18)
+            self.bell_hit(at, note)
         sec = self.section(words[2], end, 40)
         chords = THEME_CHORDS + ["Dadd9", "Dadd9"]
         self.pads(sec, chords[:8], gain=0.035, bright=0.25, attack=0.2)
