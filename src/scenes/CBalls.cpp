@@ -173,10 +173,9 @@ void CBalls::Render() {
     SampleField(balls, grid);
     EstimateNormals(grid);
     ClassifyCells(grid);
-    // All triangles of a frame in one glBegin/glEnd pair, one normal and one vertex call per vertex.
-    glBegin(GL_TRIANGLES);
+    BeginSurface();
     ForEachSurfaceCell(grid, [this](const GridCell& cell) { Polygonize(cell); });
-    glEnd();
+    EndSurface();
 }
 
 void CBalls::Polygonize(const GridCell& cell) {

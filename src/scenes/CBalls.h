@@ -80,7 +80,7 @@ public:
     void BeginRender() override;           // sphere-map generation and normalising on
     void EndRender() override;             // and off again
     void SetTexParams() override;          // modulate, linear filters (the mipmap levels go unsampled)
-    void Polygonize(const GridCell& cell); // emits one cell's triangles inside Render's glBegin/glEnd
+    void Polygonize(const GridCell& cell); // emits one cell's triangles into Render's surface
 
     float time = 0;     // animation time, milliseconds
     float lastTime = 0; // the scene's previous raw time sample, milliseconds

@@ -22,6 +22,14 @@ void EndSphereMap() {
     glDisable(GL_NORMALIZE);
 }
 
+void BeginSurface() {
+    glBegin(GL_TRIANGLES);
+}
+
+void EndSurface() {
+    glEnd();
+}
+
 void EmitSphereMapped(const SurfaceVertex* vertices, int count) {
     glColor3f(1, 1, 1);
     for (int n = 0; n < count; ++n) {

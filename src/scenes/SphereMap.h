@@ -8,5 +8,9 @@ struct SurfaceVertex;
 void SetUpSphereMap(); // once for the program
 void BeginSphereMap(); // before the surface is emitted, with its model-view matrix current
 void EndSphereMap();   // after it
-// One cell's triangles of the surface, in white, inside glBegin/glEnd.
+// All triangles of a frame between one BeginSurface and EndSurface: a glBegin/glEnd pair with one normal and
+// one vertex call per vertex, or one vertex array where that is faster.
+void BeginSurface();
+void EndSurface();
+// One cell's triangles of the surface, in white, between BeginSurface and EndSurface.
 void EmitSphereMapped(const SurfaceVertex* vertices, int count);

@@ -5,11 +5,20 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
 float modelView[16];   // column-major, as OpenGL gives it
 float normalMatrix[9]; // row-major: the inverse transpose of the model-view's upper 3x3
+
+// The frame's surface, drawn as one array: the GL emulation turns every immediate-mode call into a call out
+// of the WebAssembly, thousands per frame.
+struct ArrayVertex {
+    float position[3];
+    float texCoord[2];
+};
+std::vector<ArrayVertex> surface;
 
 float At(int row, int column) {
     return modelView[column * 4 + row];
@@ -52,16 +61,14 @@ void EmitVertex(const float* normal, const float* position) {
     const float along = 2.0f * (n[0] * eye[0] + n[1] * eye[1] + n[2] * eye[2]);
     const float rx = eye[0] - along * n[0], ry = eye[1] - along * n[1], rz = eye[2] - along * n[2];
     const float m = 2.0f * std::sqrt(rx * rx + ry * ry + (rz + 1.0f) * (rz + 1.0f));
-    glTexCoord2f(rx / m + 0.5f, ry / m + 0.5f);
-    glVertex3fv(position);
+    surface.push_back({{position[0], position[1], position[2]}, {rx / m + 0.5f, ry / m + 0.5f}});
 }
 
 } // namespace
 
 void SetUpSphereMap() {}
 
-// The GL emulation takes each attribute given between glBegin and glEnd as a part of the next vertex: the
-// colour is set once, before glBegin.
+// The colour is set once, for the whole array.
 void BeginSphereMap() {
     glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
     ComputeNormalMatrix();
@@ -69,6 +76,23 @@ void BeginSphereMap() {
 }
 
 void EndSphereMap() {}
+
+void BeginSurface() {
+    surface.clear();
+}
+
+void EndSurface() {
+    if (surface.empty())
+        return;
+    constexpr GLsizei kStride = sizeof(ArrayVertex);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, kStride, surface[0].position);
+    glTexCoordPointer(2, GL_FLOAT, kStride, surface[0].texCoord);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(surface.size()));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
 
 void EmitSphereMapped(const SurfaceVertex* vertices, int count) {
     for (int n = 0; n < count; ++n)
