@@ -60,7 +60,7 @@ VISIBLE = [
     ("jumphero", "spawn3", "hero materialises 3"),
     ("jumphero", "spawn4", "hero materialises 4"),
     ("metaballs", "doors_open", "doors open on the blob"),
-    ("finding", "spawn", "the blob appears"),
+    ("finding", "spawn", "hero and blob turn to sparkles"),
     ("mushroom2", "hero_alone", "background vanishes"),
     ("end", "word1", "end word 'the' lands"),
     ("end", "word2", "end word 'end' lands"),
@@ -109,14 +109,15 @@ def peaks(values):
 
 
 def events(render_timeline=None):
-    """(seconds, scene, what) of every hand-over and visible event, in show order."""
+    """(seconds, kind, what) of every hand-over (kind "cut") and visible event (kind "event"), in show
+    order."""
     starts, _ = tl.scene_starts()
     if render_timeline:
         starts = rendered_starts(render_timeline)
-    found = [(starts[name], name, "cut: " + name + " begins") for name, _, _ in tl.SCENES[1:]]
+    found = [(starts[name], "cut", name + " begins") for name, _, _ in tl.SCENES[1:]]
+    moments = {name: moments for name, _, moments in tl.SCENES}
     for scene, key, what in VISIBLE:
-        tick = dict((name, moments) for name, _, moments in tl.SCENES)[scene][key]
-        found.append((starts[scene] + tick * TICK_SECONDS, scene, what))
+        found.append((starts[scene] + moments[scene][key] * TICK_SECONDS, "event", what))
     return sorted(found)
 
 
@@ -179,8 +180,9 @@ def report(track, render_timeline, spectrogram_dir):
     missing = 0
     found = events(render_timeline)
     moments = np.array([at for at, _, _ in found])
-    for at, _, what in found:
+    for at, kind, what in found:
         nearest, at_tick, is_clear = judge(at, values, times, peak_index, moments[moments != at])
+        what = f"{kind}: {what}" if kind == "cut" else what
         columns = [format_onset(nearest), format_onset(at_tick)]
         verdict = "clear" if is_clear else "WEAK"
         missing += not is_clear
