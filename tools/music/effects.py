@@ -1,4 +1,4 @@
-"""Mix effects on stereo arrays of shape (2, n): reverb, ping-pong delay, kick ducking, loudness and limiting."""
+"""Mix effects on stereo arrays of shape (2, n): reverb, ping-pong delay, kick ducking, stops, loudness and limiting."""
 
 import numpy as np
 
