@@ -95,12 +95,9 @@ protected:
         WriteSolidPng(fixture.Path("data/test/blue.png"), 8, 8, kBlue);
     }
     std::unique_ptr<OfflineShow> MakeShow(std::vector<uint32_t> lengthsMicros) {
-        auto show = std::make_unique<OfflineShow>([&] {
-            std::vector<CPart*> parts;
-            for (uint32_t length : lengthsMicros)
-                parts.push_back(new CPanels(length));
-            return parts;
-        });
+        auto show = std::make_unique<OfflineShow>(
+            [lengthsMicros](int index) { return new CPanels(lengthsMicros[index]); },
+            static_cast<int>(lengthsMicros.size()));
         EXPECT_TRUE(show->Init());
         return show;
     }
@@ -279,9 +276,7 @@ TEST_F(Render, VideoHasOneFramePerTickInOrderWithTheMusic) {
     fs::copy_file(TEST_FIXTURES "/short.ogg", "data/muzon_dlya_tarvik.ogg");
     const auto record = [](const std::vector<const char*>& args) {
         int drawn = 0;
-        OfflineShow show([&] {
-            return std::vector<CPart*>{new CTickGrey(20, drawn), new CTickGrey(20, drawn)};
-        });
+        OfflineShow show([&](int) { return new CTickGrey(20, drawn); }, 2);
         EXPECT_TRUE(show.Init());
         std::vector<const char*> argv = {"show-render", "video"};
         argv.insert(argv.end(), args.begin(), args.end());

@@ -328,7 +328,7 @@ TEST(ScreenSizes, WholeFrameScaledIntoTheMiddleWithBlackBars) {
     fs::remove(fixture.Path("data"));
     fs::create_directory_symlink(fs::path(SHOW_SOURCE_DIR) / "data", fixture.Path("data"));
 
-    OfflineShow offline([] { return CreateScenes(TestScreen()); });
+    OfflineShow offline(ShowScenes(TestScreen()), ShowSceneCount());
     ASSERT_TRUE(offline.Init() && offline.Begin(0));
     const RgbImage firstFrame = PlayTo(offline, 1);
     ASSERT_EQ(firstFrame.width, kScreenWidth) << "the offline renderer drew no frame";

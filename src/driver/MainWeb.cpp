@@ -4,10 +4,11 @@
 // several when the browser was late, as the native show runs the ticks queued behind a slow frame.
 //
 // With the arguments `--at SECONDS` it draws instead, with no sound, the frame of the tick nearest that
-// show time on a virtual clock that moves exactly 33 ms per tick, every earlier tick drawn too, as the
-// offline renderer picks it; then it sets the page's title to "ready".
+// show time on a virtual clock that moves exactly 33 ms per tick (ShowSeek), as the offline renderer picks
+// it; then it sets the page's title to "ready".
 
 #include "driver/Show.h"
+#include "driver/ShowSeek.h"
 #include "driver/ShowTime.h"
 
 #include <GL/gl.h>
@@ -73,33 +74,20 @@ void AnimationFrame() {
         EndShow();
 }
 
-// The ticks before the wanted one make the same calls into a single pixel: their frames are never seen, and
-// the software renderers of a headless browser would spend most of the time filling them.
-void DrawIntoOnePixel(bool on, const SDL_Surface* screen) {
-    if (on) {
-        glViewport(0, 0, 1, 1);
-        glScissor(0, 0, 1, 1);
-        glEnable(GL_SCISSOR_TEST);
-    } else {
-        glViewport(0, 0, screen->w, screen->h);
-        glDisable(GL_SCISSOR_TEST);
+// The frame of the tick nearest `seconds`, reached as the offline renderer reaches it. The scenes stay: the
+// page goes on showing the frame.
+int DrawFrameAt(double seconds, SDL_Surface* screen) {
+    static ShowSeek seek(screen);
+    if (!seek.Init()) {
+        std::puts("Unable to init parts");
+        return 1;
     }
-}
-
-void DrawFrameAt(double seconds, const SDL_Surface* screen) {
-    BeginShow(show);
-    const int wanted = NearestTick(seconds);
-    bool drawn = false;
-    DrawIntoOnePixel(true, screen);
-    for (int tick = 1; tick <= wanted && !show.quit; ++tick) {
-        if (tick == wanted)
-            DrawIntoOnePixel(false, screen);
-        AdvanceVirtualClock(kTickMicros);
-        RunTick(show, [&] { drawn = tick == wanted; });
-    }
+    seek.Begin();
+    const bool drawn = seek.SeekTo(NearestTick(seconds));
     if (!drawn)
         std::printf("No frame at %.3f s: the show ended before\n", seconds);
     SetTitle(drawn ? "ready" : "no frame");
+    return 0;
 }
 
 } // namespace
@@ -147,19 +135,15 @@ int main(int argc, char** argv) {
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
-    const bool frameMode = argc == 3 && std::strcmp(argv[1], "--at") == 0;
+    if (argc == 3 && std::strcmp(argv[1], "--at") == 0)
+        return DrawFrameAt(std::atof(argv[2]), screen);
     measuring = argc == 2 && std::strcmp(argv[1], "--measure") == 0;
-    if (frameMode)
-        UseVirtualClock(kVirtualEpoch);
     show.parts = CreateScenes(screen);
     tickMs.resize(show.parts.size());
     if (!InitScenes(show)) {
         std::puts("Unable to init parts");
         return 1;
     }
-    if (frameMode)
-        DrawFrameAt(std::atof(argv[2]), screen);
-    else
-        TellPageReady();
+    TellPageReady();
     return 0;
 }

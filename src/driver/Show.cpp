@@ -3,6 +3,7 @@
 #include "driver/EventWait.h"
 #include "driver/SceneTable.h"
 #include "driver/ScreenFill.h"
+#include "gfx/DrawSwitch.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -59,7 +60,7 @@ void BeginShow(Show& show, int first) {
 }
 
 void RunTick(Show& show, const Present& present) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearFrame();
     glLoadIdentity();
     CPart* part = show.parts[show.current];
     if (part->Draw()) {

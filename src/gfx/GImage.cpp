@@ -1,5 +1,7 @@
 #include "gfx/GImage.h"
 
+#include "gfx/DrawSwitch.h"
+
 namespace {
 
 constexpr float kUnitsPerPixel = 0.0009765625f; // 1/1024: half a design pixel's width per pixel of size
@@ -63,7 +65,8 @@ void GImage::Render() {
     }
     glVertexPointer(2, GL_FLOAT, 0, vertices);
     glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
-    glDrawArrays(GL_QUADS, 0, 4);
+    if (DrawingOn())
+        glDrawArrays(GL_QUADS, 0, 4);
     // The arrays live in this object: leave no pointer to them behind in the GL state.
     glVertexPointer(2, GL_FLOAT, 0, nullptr);
     glTexCoordPointer(2, GL_FLOAT, 0, nullptr);

@@ -1,5 +1,6 @@
 #include "gfx/GObject.h"
 
+#include "gfx/DrawSwitch.h"
 #include "gfx/ImageFile.h"
 #include "gfx/Mipmaps.h"
 #include "gfx/Surface.h"
@@ -119,7 +120,8 @@ void GObject::Draw() {
     } else {
         glDisable(GL_TEXTURE_2D);
     }
-    Render();
+    if (DrawingOn() || !rebuiltEachFrame)
+        Render();
     if (withTexture)
         glDisable(GL_TEXTURE_2D);
     EndRender();

@@ -50,6 +50,10 @@ protected:
     bool loaded = false;
     bool textured = true;
     bool wireframe = false;
+    // Set by objects whose Render builds their geometry anew from what the scene set before Draw and leaves
+    // nothing behind that later frames read (the tunnel, the metaball surface): while drawing is off
+    // (DrawSwitch.h), Draw skips their Render, arithmetic and all.
+    bool rebuiltEachFrame = false;
 
     GLenum PixelFormat() const; // GL_RGBA when the image has an alpha channel, else GL_RGB
 

@@ -1,5 +1,6 @@
 #include "gfx/PixMapDraw.h"
 
+#include "gfx/DrawSwitch.h"
 #include "gfx/ImageFile.h"
 #include "gfx/Surface.h"
 
@@ -26,6 +27,7 @@ void DrawPixMap(const SDL_Surface* image, GLenum format, GLuint name, float x, f
     // Left in force, as later scenes expect.
     glPixelZoom(1, -1);
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, name);
-    glDrawPixels(image->w, image->h, format, GL_UNSIGNED_BYTE, nullptr);
+    if (DrawingOn())
+        glDrawPixels(image->w, image->h, format, GL_UNSIGNED_BYTE, nullptr);
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
 }

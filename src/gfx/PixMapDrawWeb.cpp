@@ -1,5 +1,6 @@
 #include "gfx/PixMapDraw.h"
 
+#include "gfx/DrawSwitch.h"
 #include "gfx/Surface.h"
 
 namespace {
@@ -48,6 +49,8 @@ void UploadPixMap(SDL_Surface* image, GLuint& name) {
 }
 
 void DrawPixMap(const SDL_Surface* image, GLenum, GLuint name, float x, float y) {
+    if (!DrawingOn())
+        return; // the quad puts back every piece of state it sets
     const SavedQuadState saved;
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);

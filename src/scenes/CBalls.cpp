@@ -148,6 +148,7 @@ int PolygonizeCell(const GridCell& cell, SurfaceVertex (&out)[kMaxCellVertices])
 }
 
 CBalls::CBalls() {
+    rebuiltEachFrame = true; // the balls and the surface come from `time` alone
     SetUpSphereMap();
     for (Ball& ball : balls)
         ball = {{0, 0, 0}, kBallRadius};

@@ -61,6 +61,10 @@ float TunnelV(int step, float phase) {
     return static_cast<float>(step) / (kTunnelSteps - 1) + phase / kPhasePerTextureHeight;
 }
 
+CRealTunnel::CRealTunnel() {
+    rebuiltEachFrame = true; // the grid comes from the phase alone; the bands' grey is set before each band
+}
+
 void CRealTunnel::SetTexParams() {
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<float>(GL_LINEAR_MIPMAP_LINEAR));
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<float>(GL_LINEAR));

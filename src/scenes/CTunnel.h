@@ -25,6 +25,7 @@ float TunnelV(int step, float phase);
 
 class CRealTunnel : public GObject {
 public:
+    CRealTunnel();
     void Render() override;       // rebuilds the grid from `phase` and draws the 30 bands
     void SetTexParams() override; // trilinear minification, linear magnification, wrap left repeating
 

@@ -36,9 +36,22 @@ private:
     int rear = 0;
 };
 
+AdditiveFeedback generator;
+long drawsMade = 0;
+
 } // namespace
 
 int RandomDraw() {
-    static AdditiveFeedback generator;
+    ++drawsMade;
     return generator.Next();
+}
+
+long RandomDrawsMade() {
+    return drawsMade;
+}
+
+void RewindRandomDraws(long count) {
+    generator = AdditiveFeedback();
+    for (drawsMade = 0; drawsMade < count; ++drawsMade)
+        generator.Next();
 }

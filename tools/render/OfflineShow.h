@@ -1,13 +1,9 @@
 #pragma once
 
-#include "driver/Show.h"
-#include "driver/ShowTime.h"
+#include "driver/ShowSeek.h"
 
 #include <functional>
 #include <string>
-#include <vector>
-
-constexpr int kMaxShowTicks = 30 * 60 * 1000000 / kTickMicros; // half an hour of show time
 
 // A frame that a tick presented: what the show would put on the screen with that tick's buffer swap.
 struct PresentedTick {
@@ -15,19 +11,16 @@ struct PresentedTick {
     int scene; // index of the scene whose Draw made the frame
 };
 
-// The show played on the virtual clock: the show's own scene setup, tick and hand-over code, with every tick
-// drawn back to back, the clock moved exactly one tick before each.
+// The show played on the virtual clock: the show's own scene setup, tick and hand-over code (through
+// ShowSeek), with every tick drawn back to back, the clock moved exactly one tick before each.
 class OfflineShow {
 public:
-    // Switches every clock of the program to the virtual clock, then constructs the scenes with `create`.
-    explicit OfflineShow(const std::function<std::vector<CPart*>()>& create);
-    ~OfflineShow(); // releases and deletes every scene
-    OfflineShow(const OfflineShow&) = delete;
-    OfflineShow& operator=(const OfflineShow&) = delete;
+    // Switches every clock of the program to the virtual clock, then makes the scenes with `make`.
+    OfflineShow(SceneMaker make, int sceneCount) : seek(std::move(make), sceneCount) {}
 
     bool Init(); // Init on every scene in show order; false (and "Unable to init parts") on failure
     bool Begin(int firstScene); // starts `firstScene` (0 in the show); false when there is no such scene
-    bool Running() const { return !show.quit; }
+    bool Running() const { return seek.Running(); }
     // Sees each presented frame in the back buffer before the swap (the tick on which the last scene ends
     // presents none); returns false to stop playing.
     using FrameHandler = std::function<bool(const PresentedTick&)>;
@@ -39,12 +32,12 @@ public:
     // message, when the show has not ended within kMaxShowTicks (a scene that never ends).
     bool Play(const FrameHandler& onFrame, int lastTick = 0);
 
-    int TickCount() const { return tick; }
-    int CurrentScene() const { return show.current; }
-    int SceneCount() const { return static_cast<int>(show.parts.size()); }
-    std::string SceneName(int index) const; // the scene's class name, without namespaces
+    int TickCount() const { return seek.CurrentTick(); }
+    int CurrentScene() const { return seek.CurrentScene(); }
+    int SceneCount() const { return seek.SceneCount(); }
+    std::string SceneName(int index) const { return seek.SceneName(index); }
+    ShowSeek& Seek() { return seek; }
 
 private:
-    Show show;
-    int tick = 0;
+    ShowSeek seek;
 };

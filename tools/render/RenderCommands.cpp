@@ -44,6 +44,8 @@ int RunRenderCommand(OfflineShow& show, const RenderOptions& options) {
         return RunTimeline(show);
     case RenderCommand::Bench:
         return RunBench(show);
+    case RenderCommand::SeekBench:
+        return RunSeekBench(show);
     }
     return 2;
 }

@@ -13,6 +13,7 @@ int RunSheet(OfflineShow& show, const RenderOptions& options);
 int RunVideo(OfflineShow& show, const RenderOptions& options);
 int RunTimeline(OfflineShow& show);
 int RunBench(OfflineShow& show);
+int RunSeekBench(OfflineShow& show);
 
 // "t0012.345_scene3_CJumpHero.png": sorts by show time, says who drew it.
 std::string FrameFileName(OfflineShow& show, const PresentedTick& presented);

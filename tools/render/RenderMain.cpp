@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     SDL_Surface* screen = OpenRenderScreen();
     if (!screen)
         return 1;
-    OfflineShow show([screen] { return CreateScenes(screen); });
+    OfflineShow show(ShowScenes(screen), ShowSceneCount());
     if (!show.Init())
         return 1;
     return RunRenderCommand(show, options);

@@ -25,6 +25,8 @@ const char* const kRenderUsage =
     "  timeline                              the tick and show time at which every scene starts and ends\n"
     "  bench                                 per-scene tick times, start-up time and peak memory: JSON on\n"
     "                                        stdout, a table on stderr\n"
+    "  seekbench                             times of 100 seeks to random ticks, per target scene, and of\n"
+    "                                        steps one tick ahead and back\n"
     "\n"
     "  --from-scene N   start scene N directly (frames, sheet): quicker previews. Show times then count "
     "from\n"
@@ -91,8 +93,9 @@ bool ParseRange(const std::string& text, double& from, double& to) {
 }
 
 const std::map<std::string, RenderCommand> kCommands = {
-    {"frames", RenderCommand::Frames},     {"sheet", RenderCommand::Sheet}, {"video", RenderCommand::Video},
-    {"timeline", RenderCommand::Timeline}, {"bench", RenderCommand::Bench},
+    {"frames", RenderCommand::Frames}, {"sheet", RenderCommand::Sheet},
+    {"video", RenderCommand::Video},   {"timeline", RenderCommand::Timeline},
+    {"bench", RenderCommand::Bench},   {"seekbench", RenderCommand::SeekBench},
 };
 
 } // namespace

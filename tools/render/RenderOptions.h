@@ -4,7 +4,7 @@
 #include <vector>
 
 // What show-render is asked to do, as read from its command line.
-enum class RenderCommand { Frames, Sheet, Video, Timeline, Bench };
+enum class RenderCommand { Frames, Sheet, Video, Timeline, Bench, SeekBench };
 
 struct RenderOptions {
     RenderCommand command = RenderCommand::Frames;

@@ -5,7 +5,7 @@
 
 namespace {
 
-struct SceneSpan {
+struct StartAndEnd {
     int startTick = -1; // the tick on which Start ran (its first Draw comes one tick later)
     int endTick = -1;   // the tick on which Draw first returned false
 };
@@ -13,7 +13,7 @@ struct SceneSpan {
 } // namespace
 
 int RunTimeline(OfflineShow& show) {
-    std::vector<SceneSpan> spans(show.SceneCount());
+    std::vector<StartAndEnd> spans(show.SceneCount());
     if (show.Running())
         spans[show.CurrentScene()].startTick = 0;
     while (show.Running()) {
@@ -30,7 +30,7 @@ int RunTimeline(OfflineShow& show) {
     std::printf("%-5s %-12s %10s %10s %10s %10s %10s\n", "scene", "class", "start tick", "start s",
                 "end tick", "end s", "length s");
     for (int i = 0; i < show.SceneCount(); ++i) {
-        const SceneSpan& span = spans[i];
+        const StartAndEnd& span = spans[i];
         if (span.startTick < 0)
             continue;
         std::printf("%-5d %-12s %10d %10.3f %10d %10.3f %10.3f\n", i, show.SceneName(i).c_str(),
