@@ -13,7 +13,7 @@ XVFB       := xvfb-run -a -s "-screen 0 1024x768x24"
 ON_DISPLAY := $(if $(DISPLAY),,$(XVFB))
 
 .PHONY: run test build test-build release fuzz music assets video bench sheet frames render-build ticks web serve-web \
-    web-bench
+    web-bench preview
 
 run: build
 	./$(RUN_BUILD)/show
@@ -76,6 +76,18 @@ frames: render-build
 bench: render-build
 	$(ON_DISPLAY) $(RENDER) bench >out/bench.json
 	@for b in $(TEST_BUILD)/bench/*; do [ -x "$$b" ] || continue; echo "== $$b"; $(ON_DISPLAY) "$$b" || exit 1; done
+
+# The live preview (README: "Making the show"), built beside the offline renderer. Its options pass through:
+# AT=SECONDS or SCENE=N says where it starts, PAUSED=1 and MUTED=1 start it so, WINDOW=WxH sizes the window.
+PREVIEW := $(TEST_BUILD)/tools/preview/show-preview
+GIVEN    = $(filter command line environment,$(origin $(1)))
+
+preview:
+	@scripts/install-deps test
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
+	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show-preview
+	$(ON_DISPLAY) $(PREVIEW) $(if $(call GIVEN,AT),--at $(AT)) $(if $(SCENE),--scene $(SCENE)) \
+		$(if $(PAUSED),--paused) $(if $(MUTED),--muted) $(if $(WINDOW),--window $(WINDOW))
 
 # What a viewer sees of the tick: the whole show in real time under Xvfb (per scene, how late frames start
 # after their ticks and how long drawing plus the swap takes), then the tick source and the library's timer

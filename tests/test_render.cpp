@@ -11,7 +11,6 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -114,17 +113,10 @@ protected:
 };
 
 RgbImage ReadPng(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    RgbImage result;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        ADD_FAILURE() << "cannot read " << path;
-        return result;
-    }
-    image.format = PNG_FORMAT_RGB;
-    result = RgbImage(image.width, image.height);
-    EXPECT_TRUE(png_image_finish_read(&image, nullptr, result.pixels.data(), 0, nullptr)) << path;
-    return result;
+    RgbImage image;
+    std::string error;
+    EXPECT_TRUE(ReadPng(path, image, error)) << error;
+    return image;
 }
 
 Rgba PixelAt(const RgbImage& image, int x, int y) {

@@ -189,11 +189,15 @@ int Shell(const std::string& command, std::string* out) {
 }
 
 bool PressEscapeWhenShown(ShowProcess& show) {
-    return WhenShown(show, [](Display*, Window window) {
+    return PressKeysWhenShown(show, "Escape");
+}
+
+bool PressKeysWhenShown(ShowProcess& show, const std::string& keys) {
+    return WhenShown(show, [&](Display*, Window window) {
         // The keyboard focus is given to the show's window itself: other test binaries map same-sized GL
         // windows on this display at any moment, and one of them under the pointer would take the key.
-        const std::string keys = "xdotool windowfocus " + std::to_string(window) + " key Escape";
-        return std::system(keys.c_str()) == 0;
+        const std::string command = "xdotool windowfocus " + std::to_string(window) + " key " + keys;
+        return std::system(command.c_str()) == 0;
     });
 }
 

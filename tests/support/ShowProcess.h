@@ -41,6 +41,8 @@ private:
 // the window system asks the window to close. False when the show ended, no window came or
 // the key could not be sent.
 bool PressEscapeWhenShown(ShowProcess& show);
+// The same with any keys, named as xdotool names them ("space Right period Escape"), pressed in order.
+bool PressKeysWhenShown(ShowProcess& show, const std::string& keys);
 bool AskToCloseWhenShown(ShowProcess& show);
 
 // A fixture directory with a short piece of music where the show looks for its own.

@@ -1,7 +1,6 @@
 #include "RenderOptions.h"
+#include "OptionValues.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <map>
 
 const char* const kRenderUsage =
@@ -40,29 +39,7 @@ const char* const kRenderUsage =
 
 namespace {
 
-constexpr double kMaxSeconds = 24 * 3600; // far beyond any show, and tick numbers stay well inside an int
-constexpr int kMaxVideoSide = 8192;       // beyond what H.264 encoders take
-
-bool ParseSeconds(const std::string& text, double& seconds) {
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    seconds = std::strtod(text.c_str(), &end);
-    return errno == 0 && *end == '\0' && seconds >= 0 && seconds <= kMaxSeconds;
-}
-
-bool ParseCount(const std::string& text, int& count, int minimum) {
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value < minimum || value > 1000000)
-        return false;
-    count = static_cast<int>(value);
-    return true;
-}
+constexpr int kMaxVideoSide = 8192; // beyond what H.264 encoders take
 
 bool ParseSecondsList(const std::string& text, std::vector<double>& list) {
     std::string::size_type begin = 0;
@@ -79,10 +56,8 @@ bool ParseSecondsList(const std::string& text, std::vector<double>& list) {
 }
 
 // "1440x1080": even sides, since the video's colour planes are half the picture's size each way.
-bool ParseSize(const std::string& text, int& width, int& height) {
-    const std::string::size_type x = text.find('x');
-    return x != std::string::npos && ParseCount(text.substr(0, x), width, 2) &&
-           ParseCount(text.substr(x + 1), height, 2) && width <= kMaxVideoSide && height <= kMaxVideoSide &&
+bool ParseVideoSize(const std::string& text, int& width, int& height) {
+    return ParseSize(text, width, height, 2) && width <= kMaxVideoSide && height <= kMaxVideoSide &&
            width % 2 == 0 && height % 2 == 0;
 }
 
@@ -141,7 +116,7 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& option
             valid = ParseSeconds(value, options.lengthSeconds) && options.lengthSeconds > 0;
         } else if (name == "--scale") {
             fits = cmd == RenderCommand::Video;
-            valid = ParseSize(value, options.scaleWidth, options.scaleHeight);
+            valid = ParseVideoSize(value, options.scaleWidth, options.scaleHeight);
         } else if (name == "--from-scene") {
             fits = cmd == RenderCommand::Frames || cmd == RenderCommand::Sheet;
             valid = ParseCount(value, options.fromScene, 0);

@@ -21,6 +21,20 @@ RgbImage ReadBackFrame(int width, int height) {
     return frame;
 }
 
+bool ReadPng(const std::string& path, RgbImage& image, std::string& error) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&png, path.c_str())) {
+        png.format = PNG_FORMAT_RGB;
+        image = RgbImage(png.width, png.height);
+        if (png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr))
+            return true;
+    }
+    error = path + ": " + png.message;
+    png_image_free(&png);
+    return false;
+}
+
 RgbImage Shrink(const RgbImage& source, int factor) {
     RgbImage small(source.width / factor, source.height / factor);
     const int area = factor * factor;

@@ -25,5 +25,8 @@ RgbImage Shrink(const RgbImage& source, int factor);
 // Copies `source` into `target` with its top-left corner at (x, y); parts outside `target` are cut off.
 void Paste(RgbImage& target, const RgbImage& source, int x, int y);
 
+// Reads a PNG as 8-bit RGB. On failure returns false with the reason in `error`.
+bool ReadPng(const std::string& path, RgbImage& image, std::string& error);
+
 // Writes `image` as an 8-bit RGB PNG. On failure returns false with the reason in `error`.
 bool WritePng(const std::string& path, const RgbImage& image, std::string& error);

@@ -1,0 +1,338 @@
+// The live preview: seeks, steps, jumps and loops land on exactly the frames that the offline renderer draws
+// for those ticks; the keys do what they say; changed pictures show at once and a broken one gets the
+// show's own message; the music starts at the sample of the show time; the tool itself ends on Escape.
+
+#include "DataWatch.h"
+#include "GlTestEnv.h"
+#include "MusicPlayer.h"
+#include "Preview.h"
+#include "RgbImage.h"
+#include "ShowProcess.h"
+
+#include "driver/ShowTime.h"
+
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Playing without a clock: the test sends the ticks itself, and notes where playing started.
+class ScriptedPlayback : public Playback {
+public:
+    void Start(double seconds) override { starts.push_back(seconds); }
+    void Stop() override { ++stops; }
+    std::vector<double> starts;
+    int stops = 0;
+};
+
+SDL_Event KeyDown(SDLKey sym, SDLMod mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
+    return event;
+}
+
+SDL_Event TickEvent() {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    return event;
+}
+
+SDL_Event Click(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = static_cast<Uint16>(x);
+    event.button.y = static_cast<Uint16>(y);
+    return event;
+}
+
+// The real show in a copy of data/ that the test may change, previewed with the HUD on; every frame that the
+// show presents is read back before the HUD goes over it.
+class PreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(SHOW_SOURCE_DIR "/data", fixture.Path("data"), fs::copy_options::recursive);
+        if (!TTF_WasInit()) {
+            ASSERT_EQ(TTF_Init(), 0);
+        }
+        ASSERT_TRUE(show.Init());
+        preview.WatchFrames([this] {
+            frame = ReadBackFrame(kScreenWidth, kScreenHeight);
+            frames[show.Tick()] = frame;
+        });
+    }
+    void Press(SDLKey sym, SDLMod mod = KMOD_NONE) { preview.HandleEvent(KeyDown(sym, mod)); }
+
+    FixtureDir fixture;
+    PreviewShow show{TestScreen()};
+    ScriptedPlayback playback;
+    Preview preview{show, playback};
+    RgbImage frame;                 // the last frame presented
+    std::map<int, RgbImage> frames; // every frame presented, by tick
+};
+
+// `show-render frames` of these ticks, from the fixture's data/.
+std::map<int, RgbImage> RenderedFrames(const std::map<int, RgbImage>& wanted) {
+    std::string at;
+    for (const auto& [tick, unused] : wanted)
+        at += (at.empty() ? "" : ",") + std::to_string(TickSeconds(tick));
+    std::string listing;
+    EXPECT_EQ(Shell(std::string(SHOW_RENDER_BINARY) + " frames --at " + at + " --out rendered", &listing), 0);
+    std::map<int, RgbImage> rendered;
+    std::istringstream paths(listing);
+    for (std::string path; std::getline(paths, path);) {
+        double seconds = 0;
+        EXPECT_EQ(std::sscanf(fs::path(path).filename().c_str(), "t%lf_", &seconds), 1) << path;
+        std::string error;
+        EXPECT_TRUE(ReadPng(path, rendered[NearestTick(seconds)], error)) << error;
+    }
+    return rendered;
+}
+
+int PixelsDiffering(const RgbImage& a, const RgbImage& b) {
+    int count = 0;
+    for (size_t i = 0; i < a.pixels.size(); i += 3)
+        count += a.pixels[i] != b.pixels[i] || a.pixels[i + 1] != b.pixels[i + 1] ||
+                 a.pixels[i + 2] != b.pixels[i + 2];
+    return count;
+}
+
+int GreenPixels(const RgbImage& image) {
+    int count = 0;
+    for (size_t i = 0; i < image.pixels.size(); i += 3)
+        count += image.pixels[i] == 0 && image.pixels[i + 1] > 0 && image.pixels[i + 2] == 0;
+    return count;
+}
+
+// The next data/ change that the watch reports, handed to the preview; false when none comes.
+bool ReloadOnChange(DataWatch& watch, Preview& preview) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        SDL_Event event;
+        if (SDL_PollEvent(&event) && event.type == kDataChangedEvent) {
+            preview.Reload(watch.TakeChanges());
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+} // namespace
+
+// Forward and back, across scenes, by seconds, by steps and around a loop, with the HUD drawn over every
+// frame in between: each frame is the renderer's, pixel for pixel.
+TEST_F(PreviewTest, EverySeekLandsOnTheRenderersFrame) {
+    preview.Begin(show.FirstTick(4) + 40, true); // the credits: their random placements follow scene 0's
+    Press(SDLK_1);                               // back across scenes
+    Press(SDLK_RIGHT);                           // 1 s on
+    Press(SDLK_6);                               // forward across scenes
+    Press(SDLK_RIGHT, KMOD_LSHIFT);              // 5 s on
+    Press(SDLK_PERIOD);                          // a step on, and back
+    Press(SDLK_COMMA);
+    Press(SDLK_3);
+    Press(SDLK_l);
+    Press(SDLK_COMMA);  // from the looped scene's first frame round to its last
+    Press(SDLK_PERIOD); // and on round to its first again
+    EXPECT_EQ(show.Tick(), show.FirstTick(3));
+    EXPECT_TRUE(preview.Looping());
+
+    const std::vector<int> expected = {show.FirstTick(1),       show.FirstTick(1) + 30, show.FirstTick(3),
+                                       show.LastTick(3),        show.FirstTick(4) + 40, show.FirstTick(6),
+                                       show.FirstTick(6) + 152, show.FirstTick(6) + 153};
+    std::vector<int> seen;
+    for (const auto& [tick, unused] : frames)
+        seen.push_back(tick);
+    EXPECT_EQ(seen, expected);
+    const std::map<int, RgbImage> rendered = RenderedFrames(frames);
+    for (const auto& [tick, image] : frames) {
+        ASSERT_EQ(rendered.count(tick), 1u) << "tick " << tick;
+        EXPECT_EQ(PixelsDiffering(image, rendered.at(tick)), 0) << "tick " << tick;
+    }
+}
+
+TEST_F(PreviewTest, KeysPauseSeekStepJumpAndLoop) {
+    preview.Begin(show.FirstTick(2), false);
+    ASSERT_EQ(playback.starts, std::vector<double>{TickSeconds(show.FirstTick(2))});
+    EXPECT_FALSE(preview.Paused());
+
+    preview.HandleEvent(TickEvent());
+    EXPECT_EQ(show.Tick(), show.FirstTick(2) + 1);
+    Press(SDLK_SPACE);
+    EXPECT_TRUE(preview.Paused());
+    EXPECT_EQ(playback.stops, 1);
+    preview.HandleEvent(TickEvent()); // a tick that was on its way: dropped
+    EXPECT_EQ(show.Tick(), show.FirstTick(2) + 1);
+
+    const int right = NearestTick(TickSeconds(show.FirstTick(2) + 1) + 1);
+    const int left = NearestTick(TickSeconds(right) - 5); // back in scene 1
+    const struct {
+        SDLKey key;
+        SDLMod mod;
+        int tickAfter;
+    } steps[] = {
+        {SDLK_RIGHT, KMOD_NONE, right},
+        {SDLK_LEFT, KMOD_RSHIFT, left},
+        {SDLK_PERIOD, KMOD_NONE, left + 1},
+        {SDLK_PAGEDOWN, KMOD_NONE, show.FirstTick(2)},
+        {SDLK_PAGEDOWN, KMOD_NONE, show.FirstTick(3)},
+        {SDLK_PAGEUP, KMOD_NONE, show.FirstTick(2)},
+        {SDLK_9, KMOD_NONE, show.FirstTick(9)},
+        {SDLK_HOME, KMOD_NONE, 1},
+        {SDLK_COMMA, KMOD_NONE, 1}, // nothing before the first frame
+        {SDLK_0, KMOD_NONE, show.FirstTick(0)},
+    };
+    for (const auto& step : steps) {
+        Press(step.key, step.mod);
+        EXPECT_EQ(show.Tick(), step.tickAfter) << "key " << SDL_GetKeyName(step.key);
+        EXPECT_TRUE(preview.Paused());
+    }
+    EXPECT_EQ(playback.starts.size(), 1u) << "paused, nothing plays";
+
+    // Playing in a loop: from the scene's last frame the next tick goes round to its first, and the music
+    // with it.
+    Press(SDLK_l);
+    show.Seek(show.LastTick(0) - 1, [] {});
+    Press(SDLK_SPACE);
+    preview.HandleEvent(TickEvent());
+    EXPECT_EQ(show.Tick(), show.LastTick(0));
+    preview.HandleEvent(TickEvent());
+    EXPECT_EQ(show.Tick(), show.FirstTick(0));
+    EXPECT_EQ(playback.starts.back(), TickSeconds(show.FirstTick(0)));
+    Press(SDLK_l);
+    EXPECT_FALSE(preview.Looping());
+
+    // A click on the timeline bar, at the start of scene 5's part of it.
+    const int barLeft = 8, barWidth = kScreenWidth - 16, barMiddle = kScreenHeight - 17;
+    const int x = barLeft + (show.FirstTick(5) - 1) * barWidth / (show.LastTick() - 1) + 1;
+    preview.HandleEvent(Click(x, barMiddle));
+    EXPECT_EQ(show.Scene(), 5);
+    EXPECT_EQ(playback.starts.back(), TickSeconds(show.Tick()));
+
+    Press(SDLK_h);
+    EXPECT_FALSE(preview.HudShown());
+    EXPECT_FALSE(preview.Quit());
+    Press(SDLK_ESCAPE);
+    EXPECT_TRUE(preview.Quit());
+}
+
+// A picture of the zoom scene changed under the paused preview: a good one shows, a truncated one gets the
+// show's message and the show's handling (the layer draws untextured), and the first one back gives back the
+// very first frame.
+TEST_F(PreviewTest, ChangedPicturesShowAtOnceAndBrokenOnesAreReported) {
+    const std::string picture = "data/zoom/map0.png";
+    preview.Begin(show.FirstTick(1) + 5, true);
+    const RgbImage before = frame;
+    ASSERT_EQ(GreenPixels(before), 0);
+    DataWatch watch("data");
+
+    WriteSolidPng(fixture.Path(picture), 64, 64, {0, 255, 0, 255});
+    ASSERT_TRUE(ReloadOnChange(watch, preview));
+    EXPECT_EQ(show.Tick(), show.FirstTick(1) + 5);
+    EXPECT_TRUE(preview.Paused());
+    EXPECT_GT(GreenPixels(frame), kScreenWidth * kScreenHeight / 4);
+
+    testing::internal::CaptureStdout();
+    {
+        std::ifstream good(SHOW_SOURCE_DIR "/" + picture, std::ios::binary);
+        std::ofstream cut(fixture.Path(picture), std::ios::binary);
+        std::vector<char> head(100);
+        good.read(head.data(), head.size());
+        cut.write(head.data(), head.size());
+    }
+    ASSERT_TRUE(ReloadOnChange(watch, preview));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No such texname: " + picture + "\n");
+    EXPECT_EQ(GreenPixels(frame), 0);
+    EXPECT_GT(PixelsDiffering(frame, before), 0);
+
+    fs::copy_file(SHOW_SOURCE_DIR "/" + picture, fixture.Path(picture), fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(ReloadOnChange(watch, preview));
+    EXPECT_EQ(PixelsDiffering(frame, before), 0);
+}
+
+// The music after a seek starts at the sample of the show time on screen, to the sample: the first samples
+// that the mixer plays are the track's samples from there.
+TEST(PreviewMusic, PlaysFromTheSampleOfTheShowTime) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    static std::vector<uint8_t> mixed;
+    static std::chrono::steady_clock::time_point firstMix;
+    Mix_SetPostMix(
+        [](void*, Uint8* stream, int length) {
+            if (mixed.empty()) {
+                firstMix = std::chrono::steady_clock::now();
+                mixed.assign(stream, stream + length);
+            }
+        },
+        nullptr);
+    Mix_Chunk* whole = Mix_LoadWAV(TEST_FIXTURES "/short.ogg");
+    ASSERT_NE(whole, nullptr);
+    {
+        MusicPlayer music;
+        ASSERT_TRUE(music.Load(TEST_FIXTURES "/short.ogg"));
+        const int tick = 20;
+        SDL_LockAudio();
+        mixed.clear();
+        music.PlayFrom(TickSeconds(tick));
+        const auto played = std::chrono::steady_clock::now();
+        SDL_UnlockAudio();
+        const int64_t frame = 29106; // 0.66 s at 44.1 kHz: a whole number of sample frames
+        EXPECT_EQ(music.StartFrame(), frame);
+        const auto deadline = played + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            SDL_LockAudio();
+            const bool heard = !mixed.empty();
+            SDL_UnlockAudio();
+            if (heard)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        SDL_LockAudio();
+        ASSERT_FALSE(mixed.empty());
+        const uint8_t* track = whole->abuf + frame * MusicPlayer::FrameBytes();
+        EXPECT_TRUE(std::equal(mixed.begin(), mixed.end(), track));
+        std::printf("first samples mixed %.1f ms after the seek\n",
+                    std::chrono::duration<double, std::milli>(firstMix - played).count());
+        SDL_UnlockAudio();
+    }
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_FreeChunk(whole);
+    Mix_CloseAudio();
+}
+
+// The tool itself, on its own window: keys from the window system, and Escape ends it with status 0.
+TEST(PreviewProcess, AScriptedSessionEndsWithEscape) {
+    FixtureDir fixture;
+    fs::copy(SHOW_SOURCE_DIR "/data", fixture.Path("data"), fs::copy_options::recursive);
+    {
+        std::ofstream launcher(fixture.Path("preview"));
+        launcher << "#!/bin/sh\nexec " << SHOW_PREVIEW_BINARY << " --muted --scene 1\n";
+    }
+    fs::permissions(fixture.Path("preview"), fs::perms::owner_exec, fs::perm_options::add);
+    ShowProcess preview({}, "./preview", fixture.Root().string(), fixture.Path("stdout.txt"));
+    ASSERT_TRUE(PressKeysWhenShown(preview, "space Right period 3 l h comma Escape"));
+    EXPECT_EQ(preview.Wait(), 0);
+    EXPECT_EQ(preview.Output(), "");
+}
+
+TEST(PreviewProcess, BadOptionsAreRefused) {
+    const char* bad[] = {"--at",          "--at -1",        "--at x", "--scene 10",
+                         "--window 1024", "--window 10x10", "--loud", "--at 3 --scene 2"};
+    for (const char* options : bad)
+        EXPECT_EQ(Shell(std::string(SHOW_PREVIEW_BINARY) + " " + options + " 2>/dev/null"), 2) << options;
+}
