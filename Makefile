@@ -13,7 +13,7 @@ XVFB       := xvfb-run -a -s "-screen 0 1024x768x24"
 ON_DISPLAY := $(if $(DISPLAY),,$(XVFB))
 
 .PHONY: run test build test-build release fuzz music assets video bench sheet frames render-build ticks web serve-web \
-    web-bench preview
+    web-bench preview preview-bench
 
 run: build
 	./$(RUN_BUILD)/show
@@ -88,6 +88,13 @@ preview:
 	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show-preview
 	$(ON_DISPLAY) $(PREVIEW) $(if $(call GIVEN,AT),--at $(AT)) $(if $(SCENE),--scene $(SCENE)) \
 		$(if $(PAUSED),--paused) $(if $(MUTED),--muted) $(if $(WINDOW),--window $(WINDOW))
+
+# How long the preview takes per scene to step a tick each way and to show a picture written anew.
+preview-bench:
+	@scripts/install-deps test
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
+	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show-preview-bench
+	$(ON_DISPLAY) $(TEST_BUILD)/tools/preview/show-preview-bench
 
 # What a viewer sees of the tick: the whole show in real time under Xvfb (per scene, how late frames start
 # after their ticks and how long drawing plus the swap takes), then the tick source and the library's timer

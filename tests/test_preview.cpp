@@ -64,11 +64,10 @@ SDL_Event Click(int x, int y) {
 // show presents is read back before the HUD goes over it.
 class PreviewTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0); } // before the HUD opens its font
+    static void TearDownTestSuite() { TTF_Quit(); }
     void SetUp() override {
         fs::copy(SHOW_SOURCE_DIR "/data", fixture.Path("data"), fs::copy_options::recursive);
-        if (!TTF_WasInit()) {
-            ASSERT_EQ(TTF_Init(), 0);
-        }
         ASSERT_TRUE(show.Init());
         preview.WatchFrames([this] {
             frame = ReadBackFrame(kScreenWidth, kScreenHeight);
@@ -117,6 +116,9 @@ int GreenPixels(const RgbImage& image) {
         count += image.pixels[i] == 0 && image.pixels[i + 1] > 0 && image.pixels[i + 2] == 0;
     return count;
 }
+
+// Pure green pixels that the zoom scene's map0 layer fills, a few ticks into the scene, with a green picture.
+constexpr int kGreenLayerPixels = 20000;
 
 // The next data/ change that the watch reports, handed to the preview; false when none comes.
 bool ReloadOnChange(DataWatch& watch, Preview& preview) {
@@ -244,7 +246,7 @@ TEST_F(PreviewTest, ChangedPicturesShowAtOnceAndBrokenOnesAreReported) {
     ASSERT_TRUE(ReloadOnChange(watch, preview));
     EXPECT_EQ(show.Tick(), show.FirstTick(1) + 5);
     EXPECT_TRUE(preview.Paused());
-    EXPECT_GT(GreenPixels(frame), kScreenWidth * kScreenHeight / 4);
+    EXPECT_GT(GreenPixels(frame), kGreenLayerPixels);
 
     testing::internal::CaptureStdout();
     {

@@ -134,3 +134,8 @@ bool PreviewShow::Reload(const std::set<std::string>& paths, const Present& pres
     RunTo(current, present);
     return true;
 }
+
+bool PreviewShow::Loads(int scene, const std::string& path) const {
+    const auto found = loaders.find(path);
+    return found != loaders.end() && found->second.count(scene) > 0;
+}

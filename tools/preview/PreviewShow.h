@@ -30,6 +30,8 @@ public:
     int LastTick(int scene) const { return lastTicks[scene]; }   // its last frame
     int LastTick() const { return lastTicks.back(); }            // the show's last frame
 
+    bool Loads(int scene, const std::string& path) const; // the scene's Init loads the picture at `path`
+
     // Makes again every scene that loaded one of `paths` (relative to the working directory) and presents
     // the current tick again; false when no scene loads any of them.
     bool Reload(const std::set<std::string>& paths, const Present& present);
