@@ -306,7 +306,7 @@ TEST(PreviewMusic, PlaysFromTheSampleOfTheShowTime) {
         }
         SDL_LockAudio();
         ASSERT_FALSE(mixed.empty());
-        const uint8_t* track = whole->abuf + frame * MusicPlayer::FrameBytes();
+        const uint8_t* track = whole->abuf + frame * MusicPlayer::MixerFormat().frameBytes;
         EXPECT_TRUE(std::equal(mixed.begin(), mixed.end(), track));
         std::printf("first samples mixed %.1f ms after the seek\n",
                     std::chrono::duration<double, std::milli>(firstMix - played).count());

@@ -15,18 +15,11 @@ MusicPlayer::~MusicPlayer() {
         Mix_FreeChunk(track);
 }
 
-int MusicPlayer::FrameBytes() {
+MusicPlayer::Format MusicPlayer::MixerFormat() {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
-    return channels * (format & 0xFF) / 8; // the format's low byte counts the bits of one sample
-}
-
-int MusicPlayer::FramesPerSecond() {
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    return frequency;
+    return {frequency, channels * (format & 0xFF) / 8}; // the format's low byte counts a sample's bits
 }
 
 bool MusicPlayer::Load(const char* path) {
@@ -42,11 +35,11 @@ bool MusicPlayer::Load(const char* path) {
 
 void MusicPlayer::PlayFrom(double seconds) {
     Halt();
-    const int frameBytes = FrameBytes();
-    if (!track || frameBytes == 0)
+    const Format format = MixerFormat();
+    if (!track || format.frameBytes == 0)
         return;
-    const int64_t frame = std::llround(seconds * FramesPerSecond());
-    const int64_t offset = frame * frameBytes;
+    const int64_t frame = std::llround(seconds * format.framesPerSecond);
+    const int64_t offset = frame * format.frameBytes;
     if (offset >= track->alen)
         return;
     // A chunk made over memory that it does not own: freeing it leaves the track's samples alone.

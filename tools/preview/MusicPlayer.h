@@ -22,9 +22,12 @@ public:
 
     // The first sample frame played by the last PlayFrom (one frame: a sample per channel); -1 when silent.
     int64_t StartFrame() const { return startFrame; }
-    // Bytes of one sample frame, and frames per second, as the mixer plays them.
-    static int FrameBytes();
-    static int FramesPerSecond();
+    // Sample frames per second, and the bytes of one, as the mixer plays them.
+    struct Format {
+        int framesPerSecond;
+        int frameBytes;
+    };
+    static Format MixerFormat();
 
 private:
     Mix_Chunk* track = nullptr; // owned

@@ -50,6 +50,7 @@ void Preview::HandleEvent(const SDL_Event& event) {
         break;
     }
     case SDL_VIDEOEXPOSE:
+    case SDL_VIDEORESIZE: // the library scales its own 1024x768 buffer into the window's new size
         Repaint();
         break;
     default:

@@ -4,10 +4,13 @@
 
 #include "DataWatch.h"
 #include "Preview.h"
+#include "RealTimePlayback.h"
 #include "RenderScreen.h"
 #include "Summary.h"
 
+#include "driver/EventWait.h"
 #include "driver/HeapSettings.h"
+#include "driver/TickCallback.h"
 
 #include <GL/gl.h>
 #include <SDL_ttf.h>
@@ -30,11 +33,17 @@ namespace {
 constexpr int kStepsPerScene = 10;  // each way, at ticks spread over the scene
 constexpr int kReloadsPerScene = 3; // of one picture that the scene loads
 constexpr auto kReloadWait = std::chrono::seconds(10);
+constexpr int kPlayedTicks = 60; // from the middle of each scene
 
-class Silent : public Playback {
+// Real-time ticks without sound, noting when each schedule starts.
+class TimedPlayback : public RealTimePlayback {
 public:
-    void Start(double) override {}
-    void Stop() override {}
+    TimedPlayback() : RealTimePlayback(nullptr) {}
+    void Start(double seconds) override {
+        RealTimePlayback::Start(seconds);
+        started = Clock::now();
+    }
+    Clock::time_point started;
 };
 
 double MillisSince(Clock::time_point start) {
@@ -94,9 +103,28 @@ double TimedReload(Preview& preview, DataWatch& watch, const std::string& pictur
     return -1;
 }
 
-void PrintRow(const char* what, const std::vector<double>& times) {
+// Plays `ticks` ticks in real time from the tick on screen: how late each tick's frame starts after its time
+// on the schedule that the seek began (ms), as `make ticks` counts it for the show.
+std::vector<double> PlayedLateness(Preview& preview, TimedPlayback& playback, int ticks) {
+    std::vector<double> late;
+    preview.HandleEvent(KeyDown(SDLK_SPACE));
+    while (static_cast<int>(late.size()) < ticks) {
+        SDL_Event event;
+        WaitForEvent(event);
+        if (event.type != SDL_USEREVENT)
+            continue;
+        const auto due =
+            playback.started + static_cast<int>(late.size() + 1) * std::chrono::milliseconds(kTickMs);
+        late.push_back(std::chrono::duration<double, std::milli>(Clock::now() - due).count());
+        preview.HandleEvent(event);
+    }
+    preview.HandleEvent(KeyDown(SDLK_SPACE));
+    return late;
+}
+
+void PrintSummary(const std::vector<double>& times) {
     const Summary summary = Summarise(times);
-    std::printf("  %-8s %8.1f %8.1f %8.1f", what, summary.median, summary.p95, summary.max);
+    std::printf(" %7.1f %7.1f %7.1f", summary.median, summary.p95, summary.max);
 }
 
 } // namespace
@@ -114,40 +142,47 @@ int main() {
     PreviewShow show(screen);
     if (!show.Init())
         return 1;
-    Silent playback;
+    TimedPlayback playback;
     Preview preview(show, playback);
     DataWatch watch("data");
     preview.Begin(1, true);
 
-    std::printf("ms from the key or the file's write to the frame on screen (median, p95, max)\n");
-    std::printf("%-5s %-12s %-34s %-34s %s\n", "scene", "class", "step on", "step back", "picture reloaded");
-    std::vector<double> allOn, allBack, allReloads;
+    std::printf(
+        "ms from the key, or from the picture's file written anew, to the frame on screen; and how late\n"
+        "frames start after their ticks when playing from a seek. Median, p95 and max of each.\n\n");
+    std::printf("%-5s %-12s %-23s %-23s %-23s %s\n", "scene", "class", "    step one tick on",
+                "    step one tick back", "    picture reloaded", "    playing: start after tick");
+    std::vector<std::vector<double>> all(4);
+    std::vector<std::string> pictures;
     for (int scene = 0; scene < show.SceneCount(); ++scene) {
-        std::vector<double> on, back, reloads;
+        std::vector<std::vector<double>> times(4);
         const int first = show.FirstTick(scene), span = show.LastTick(scene) - first;
         for (int i = 0; i < kStepsPerScene; ++i) {
             show.Seek(first + span * i / kStepsPerScene + 1, [] {});
-            on.push_back(TimedKey(preview, SDLK_PERIOD));
-            back.push_back(TimedKey(preview, SDLK_COMMA));
+            times[0].push_back(TimedKey(preview, SDLK_PERIOD));
+            times[1].push_back(TimedKey(preview, SDLK_COMMA));
         }
-        const std::string picture = PictureOf(show, scene);
-        for (int i = 0; i < kReloadsPerScene && !picture.empty(); ++i) {
+        pictures.push_back(PictureOf(show, scene));
+        for (int i = 0; i < kReloadsPerScene && !pictures.back().empty(); ++i) {
             show.Seek(first + span / 2, [] {});
-            reloads.push_back(TimedReload(preview, watch, picture));
+            times[2].push_back(TimedReload(preview, watch, pictures.back()));
         }
+        show.Seek(first + span / 2, [] {});
+        times[3] =
+            PlayedLateness(preview, playback, std::min(kPlayedTicks, show.LastTick(scene) - show.Tick()));
         std::printf("%-5d %-12s", scene, show.SceneName(scene).c_str());
-        PrintRow("", on);
-        PrintRow("", back);
-        PrintRow(picture.c_str(), reloads);
+        for (int column = 0; column < 4; ++column) {
+            PrintSummary(times[column]);
+            all[column].insert(all[column].end(), times[column].begin(), times[column].end());
+        }
         std::printf("\n");
-        allOn.insert(allOn.end(), on.begin(), on.end());
-        allBack.insert(allBack.end(), back.begin(), back.end());
-        allReloads.insert(allReloads.end(), reloads.begin(), reloads.end());
     }
     std::printf("%-18s", "all");
-    PrintRow("", allOn);
-    PrintRow("", allBack);
-    PrintRow("", allReloads);
+    for (const auto& times : all)
+        PrintSummary(times);
+    std::printf("\n\npictures written anew:");
+    for (size_t scene = 0; scene < pictures.size(); ++scene)
+        std::printf(" %zu %s;", scene, pictures[scene].c_str());
     std::printf("\n");
     fs::current_path(work.parent_path());
     fs::remove_all(work);
