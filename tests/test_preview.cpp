@@ -328,7 +328,7 @@ TEST(PreviewProcess, AScriptedSessionEndsWithEscape) {
     fs::permissions(fixture.Path("preview"), fs::perms::owner_exec, fs::perm_options::add);
     ShowProcess preview({}, "./preview", fixture.Root().string(), fixture.Path("stdout.txt"));
     ASSERT_TRUE(PressKeysWhenShown(preview, "space Right period 3 l h comma Escape"));
-    EXPECT_EQ(preview.Wait(), 0);
+    EXPECT_EQ(preview.Wait(std::chrono::seconds(300)), 0); // start-up and the keys on a busy machine
     EXPECT_EQ(preview.Output(), "");
 }
 

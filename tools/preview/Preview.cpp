@@ -2,8 +2,6 @@
 
 #include "driver/ShowTime.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr double kSeekSeconds = 1;
