@@ -218,11 +218,12 @@ TEST_F(PreviewTest, KeysPauseSeekStepJumpAndLoop) {
     Press(SDLK_l);
     EXPECT_FALSE(preview.Looping());
 
-    // A click on the timeline bar, at the start of scene 5's part of it.
-    const int barLeft = 8, barWidth = kScreenWidth - 16, barMiddle = kScreenHeight - 17;
-    const int x = barLeft + (show.FirstTick(5) - 1) * barWidth / (show.LastTick() - 1) + 1;
-    preview.HandleEvent(Click(x, barMiddle));
-    EXPECT_EQ(show.Scene(), 5);
+    // A click on the timeline bar, where scene 5 begins on it.
+    HudState timeline;
+    timeline.lastTick = show.LastTick();
+    const SDL_Rect point = Hud::BarPoint(show.FirstTick(5), timeline);
+    preview.HandleEvent(Click(point.x, point.y));
+    EXPECT_NEAR(show.Tick(), show.FirstTick(5), 3); // half a pixel of the bar is about three ticks
     EXPECT_EQ(playback.starts.back(), TickSeconds(show.Tick()));
 
     Press(SDLK_h);

@@ -108,3 +108,8 @@ int Hud::TickAt(int x, int y, const HudState& state) const {
         return 0;
     return 1 + static_cast<int>(std::lround((x - kBarLeft) / kBarWidth * (state.lastTick - 1)));
 }
+
+SDL_Rect Hud::BarPoint(int tick, const HudState& state) {
+    const auto x = static_cast<Sint16>(std::lround(BarX(tick, state.lastTick)));
+    return {x, static_cast<Sint16>(kBarTop + kBarHeight / 2), 0, 0};
+}

@@ -29,6 +29,8 @@ public:
     void Draw(const HudState& state);
     // The tick under design point (x, y) when it lies on the timeline bar, else 0.
     int TickAt(int x, int y, const HudState& state) const;
+    // The design point in the middle of the timeline bar where `tick` lies.
+    static SDL_Rect BarPoint(int tick, const HudState& state);
 
 private:
     TTF_Font* font = nullptr;
