@@ -30,7 +30,6 @@ Vec3 ShipPosition(float angleX, float angleY) {
 CGreet::CGreet(float speed) : speed(speed) {}
 
 void CGreet::Render() {
-    position.x -= speed;
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -48,6 +47,9 @@ void CBack::Render() {
     glMatrixMode(GL_TEXTURE);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+}
+
+void CBack::Slide() {
     scroll += kScrollStep;
 }
 
@@ -113,6 +115,7 @@ bool CCredits::Draw() {
     const uint32_t t = GetTime();
     glTranslatef(0, 0, -kViewDepth);
     background->Draw();
+    background->Slide();
 
     // The cat is drawn before it moves: each frame shows the previous frame's place.
     catX -= catSpeed;
@@ -124,8 +127,10 @@ bool CCredits::Draw() {
     shipAngleY += kShipTurnStep;
     ship->Draw();
 
-    for (CGreet* greet : greets)
+    for (CGreet* greet : greets) {
         greet->Draw();
+        greet->Fly();
+    }
     return t <= kSceneLength;
 }
 

@@ -10,7 +10,8 @@
 class CGreet : public GImage {
 public:
     explicit CGreet(float speed); // world units per frame
-    void Render() override;       // moves after it has been placed, so the new x shows from the next frame
+    void Render() override;
+    void Fly() { position.x -= speed; } // one frame's flight, after the draw: the new x shows next frame
 
     float Speed() const { return speed; }
     const Vec3& Position() const { return position; }
@@ -24,6 +25,7 @@ class CBack : public GImage {
 public:
     void Render() override;
     void SetTexParams() override; // GImage's, then repeat in both directions
+    void Slide();                 // one frame's slide, after the draw
 
     float Scroll() const { return scroll; } // texture units the picture has slid so far
 
