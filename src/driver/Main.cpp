@@ -7,6 +7,7 @@
 #include "driver/ScreenFill.h"
 #include "driver/Show.h"
 #include "driver/TickSource.h"
+#include "driver/Warmup.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -95,6 +96,7 @@ int main() {
         std::puts("Unable to init parts");
         return 1;
     }
+    WarmUpDrawing();
 
     TickSource ticks;
     if (!ticks.Start()) {

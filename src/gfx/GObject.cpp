@@ -5,11 +5,17 @@
 #include "gfx/Mipmaps.h"
 #include "gfx/Surface.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 ImageLoadObserver imageLoadObserver = nullptr;
+
+std::vector<GObject*>& LiveObjects() {
+    static std::vector<GObject*> objects;
+    return objects;
+}
 
 void ReportMissing(const std::string& path) {
     std::printf("No such texname: %s\n", path.c_str());
@@ -18,11 +24,19 @@ void ReportMissing(const std::string& path) {
 
 } // namespace
 
-GObject::GObject() = default;
+GObject::GObject() {
+    LiveObjects().push_back(this);
+}
 
 // Frees the image whether or not it was uploaded: a pixel map never sets `loaded`, and its image would leak.
 GObject::~GObject() {
     FreeImage(surface);
+    std::vector<GObject*>& objects = LiveObjects();
+    objects.erase(std::find(objects.begin(), objects.end(), this));
+}
+
+const std::vector<GObject*>& LiveGObjects() {
+    return LiveObjects();
 }
 
 void GObject::SetColor(float r, float g, float b, float a) {

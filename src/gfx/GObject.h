@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 struct Vec3 {
     float x, y, z;
@@ -11,11 +12,14 @@ struct Vec3 {
 
 // The base of everything the scenes draw: a model transform (translate, then rotate about x, y and z in
 // degrees, then scale), an optional colour, the decoded image and the texture made from it. Draw is a fixed
-// template around the subclass's Render.
+// template around the subclass's Render; it only draws, and moves nothing, so an object may be drawn out of
+// turn (the start-up warm-up does).
 class GObject {
 public:
     GObject();
-    virtual ~GObject(); // frees the image; the texture lives until the GL context goes away
+    virtual ~GObject();               // frees the image; the texture lives until the GL context goes away
+    GObject(const GObject&) = delete; // every object is in the list of live ones, once
+    GObject& operator=(const GObject&) = delete;
 
     virtual void LoadTexture(const std::string& path); // single-level texture; "No such texname: " on failure
     virtual void LoadMipmaps(const std::string& path); // full mipmap chain; same failure message
@@ -61,6 +65,9 @@ private:
     // Loads the image and binds its texture name (made on the first load); false, reported, on failure.
     bool LoadAndBind(const std::string& path);
 };
+
+// Every graphics object alive, oldest first.
+const std::vector<GObject*>& LiveGObjects();
 
 // Told of every image path that a loader is asked to open, whether or not the file is there; the tests list
 // the show's pictures with it. None by default; null stops the telling.

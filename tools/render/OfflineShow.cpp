@@ -1,12 +1,16 @@
 #include "OfflineShow.h"
 
+#include "driver/Warmup.h"
+
 #include <SDL.h>
 
 #include <cstdio>
 
 bool OfflineShow::Init() {
-    if (seek.Init())
+    if (seek.Init()) {
+        WarmUpDrawing();
         return true;
+    }
     std::puts("Unable to init parts");
     return false;
 }
