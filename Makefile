@@ -99,14 +99,15 @@ preview-bench:
 # What a viewer sees of the tick: the whole show in real time under Xvfb (per scene, how late frames start
 # after their ticks and how long drawing plus the swap takes), then the tick source and the library's timer
 # alone for 20 s (tools/tickmeter/measure-ticks). TICKS_OF=DIR measures the show and tick-alone of another
-# build directory (an older build, say) with this build's probe.
+# build directory (an older build, say) with this build's probe. FIRST_PLAY=1 plays as on a machine that never
+# ran the show: the GL driver's shader cache starts empty.
 TICKS_OF ?= $(TEST_BUILD)
 
 ticks:
 	@scripts/install-deps test
 	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
 	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show tickprobe tick-alone
-	tools/tickmeter/measure-ticks $(TEST_BUILD) 20 $(TICKS_OF)
+	FIRST_PLAY=$(FIRST_PLAY) tools/tickmeter/measure-ticks $(TEST_BUILD) 20 $(TICKS_OF)
 
 # Regenerates the soundtrack data/muzon_dlya_tarvik.ogg bit for bit; the show's build never runs this.
 music:

@@ -5,6 +5,10 @@
 // without it): once TICK_PROBE_SECONDS have passed since the first tick, or else at exit. A show that draws
 // slower than it ticks handles a quit request only after its queued ticks, so a report of a part of the show
 // must not wait for the exit. TICK_PROBE_SCENES names the scenes in show order, separated by spaces.
+//
+// It also counts the GL driver's look-ups in its shader cache on the main thread: the driver makes one for
+// each drawing state that it meets for the first time, just before it generates (or loads) the code for it,
+// so one after the first scene's start is a frame that waits for that work.
 
 #include "TickStats.h"
 
@@ -13,10 +17,14 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <pthread.h>
 #include <sstream>
 #include <string>
 
@@ -77,6 +85,27 @@ struct SwapLog {
 // the scenes started, so the current scene's index is the count less one.
 int scenesStarted = 0;
 
+// Shader cache look-ups on the main thread, before the first scene started and per scene after.
+struct LookupLog {
+    pthread_t mainThread = pthread_self(); // the probe is loaded on the main thread
+    int atStartup = 0;
+    std::vector<int> perScene;
+
+    // The driver opens an entry of its cache to read it: not its index, nor a file it is writing.
+    void Note(const char* path, int flags) {
+        if (!pthread_equal(pthread_self(), mainThread) || (flags & O_ACCMODE) != O_RDONLY ||
+            !std::strstr(path, "/mesa_shader_cache/") || std::strstr(path, "/index"))
+            return;
+        if (scenesStarted == 0) {
+            ++atStartup;
+            return;
+        }
+        if (static_cast<int>(perScene.size()) < scenesStarted)
+            perScene.resize(scenesStarted);
+        ++perScene[scenesStarted - 1];
+    }
+} lookups;
+
 std::vector<FrameTimes> Frames() {
     const std::vector<double> postedMs = posted.Times();
     const std::vector<double> receivedMs = received.Times();
@@ -121,6 +150,7 @@ struct Report {
         if (!out)
             return;
         std::fputs(TickReport(posted.Times(), received.Times(), Frames(), sceneNames).c_str(), out);
+        std::fputs(ShaderLookupReport(lookups.atStartup, lookups.perScene, sceneNames).c_str(), out);
         if (out != stderr)
             std::fclose(out);
     }
@@ -179,4 +209,29 @@ extern "C" void glHint(GLenum target, GLenum mode) {
     if (target == GL_PERSPECTIVE_CORRECTION_HINT)
         ++scenesStarted;
     real(target, mode);
+}
+
+// The driver opens its cache's files with open, through the large-file name or the plain one.
+template <class Open> int NoteOpen(Open real, const char* path, int flags, va_list rest) {
+    const mode_t mode = (flags & O_CREAT) ? va_arg(rest, mode_t) : 0;
+    lookups.Note(path, flags);
+    return real(path, flags, mode);
+}
+
+extern "C" int open(const char* path, int flags, ...) {
+    static const auto real = Real<int (*)(const char*, int, ...)>("open");
+    va_list rest;
+    va_start(rest, flags);
+    const int fd = NoteOpen(real, path, flags, rest);
+    va_end(rest);
+    return fd;
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    static const auto real = Real<int (*)(const char*, int, ...)>("open64");
+    va_list rest;
+    va_start(rest, flags);
+    const int fd = NoteOpen(real, path, flags, rest);
+    va_end(rest);
+    return fd;
 }

@@ -97,3 +97,18 @@ std::string TickReport(const std::vector<double>& postedMs, const std::vector<do
     }
     return report;
 }
+
+std::string ShaderLookupReport(int atStartup, const std::vector<int>& perScene,
+                               const std::vector<std::string>& sceneNames) {
+    int after = 0;
+    for (int count : perScene)
+        after += count;
+    std::string report = Format("shader cache look-ups (a drawing state new to the GL driver each): %d at "
+                                "start-up, %d after the first scene started\n",
+                                atStartup, after);
+    for (size_t scene = 0; scene < perScene.size(); ++scene)
+        if (perScene[scene] > 0)
+            report += Format("  %-5zu %-12s %d\n", scene,
+                             scene < sceneNames.size() ? sceneNames[scene].c_str() : "?", perScene[scene]);
+    return report;
+}

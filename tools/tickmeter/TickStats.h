@@ -28,3 +28,9 @@ struct FrameTimes {
 // long drawing and swapping took.
 std::string TickReport(const std::vector<double>& postedMs, const std::vector<double>& receivedMs,
                        const std::vector<FrameTimes>& frames, const std::vector<std::string>& sceneNames);
+
+// The GL driver's look-ups in its shader cache, one for each drawing state that it meets for the first time
+// in the process (it generates the code for it or fetches it from the cache): how many came at start-up,
+// before the first scene started, and how many after, per scene. One line when none came after.
+std::string ShaderLookupReport(int atStartup, const std::vector<int>& perScene,
+                               const std::vector<std::string>& sceneNames);
