@@ -1,24 +1,43 @@
 #include "driver/Warmup.h"
 
-#include "gfx/GObject.h"
+#include "gfx/GImage.h"
+#include "gfx/GPixMap.h"
 
 #include <GL/gl.h>
 
 namespace {
 
-// The states in which the scenes' Start leave their objects: an object that blends itself sets its own
-// blending and depth test on top, the others draw in these.
+// The states in which the scenes' Start leave their objects, and the objects that meet each: an object that
+// blends itself sets its own blending and depth test on top, the others draw in these.
+enum class Drawn { kPixelMaps, kImages, kAll };
+
 struct SceneDrawState {
     bool blend;
     GLenum source, destination;
     bool depthTest;
+    Drawn drawn;
 };
 
 const SceneDrawState kSceneDrawStates[] = {
-    {true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, false}, // the pixel scenes: sprites over backgrounds
-    {false, GL_ONE, GL_ZERO, true},                      // the depth-tested scenes: opaque
-    {true, GL_ONE, GL_ONE_MINUS_DST_ALPHA, false},       // the credits' first frame, added to the black
+    // The pixel scenes: sprites over backgrounds by their alpha.
+    {true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, false, Drawn::kPixelMaps},
+    // The depth-tested scenes: opaque.
+    {false, GL_ONE, GL_ZERO, true, Drawn::kAll},
+    // The credits' first frame: its background added to the black.
+    {true, GL_ONE, GL_ONE_MINUS_DST_ALPHA, false, Drawn::kImages},
 };
+
+bool Meets(const GObject& object, Drawn drawn) {
+    switch (drawn) {
+    case Drawn::kPixelMaps:
+        return dynamic_cast<const GPixMap*>(&object) != nullptr;
+    case Drawn::kImages:
+        return dynamic_cast<const GImage*>(&object) != nullptr;
+    case Drawn::kAll:
+        return true;
+    }
+    return false;
+}
 
 // Where the scenes put their pictures: in front of the eye, inside the view.
 constexpr float kObjectDepth = 2.5f;
@@ -39,6 +58,8 @@ void Apply(const SceneDrawState& state) {
 // on.
 void DrawEveryObjectIn(const SceneDrawState& state) {
     for (GObject* object : LiveGObjects()) {
+        if (!Meets(*object, state.drawn))
+            continue;
         Apply(state);
         glLoadIdentity();
         glTranslatef(0, 0, -kObjectDepth);
