@@ -1,5 +1,5 @@
-"""The show's page in headless chromium: frames of ?at= against the offline renderer's, play mode after a
-click, and a browser without WebGL.
+"""The show's page in headless chromium: frames of ?at= against the offline renderer's, the player after a
+click (seeks, keys, links to a moment, the music), and a browser without WebGL.
 
 Usage: test_page.py SOURCE_DIR SHOW_RENDER   (the page is SOURCE_DIR/out/web, built by `make web`;
 SHOW_RENDER runs in SOURCE_DIR, on a display)
@@ -38,6 +38,11 @@ MOMENTS = [
 MIN_CLOSE_SHARE = 0.99
 MIN_PSNR_DB = 35.0
 PLAY_SECONDS = 5
+TICK_SECONDS = 0.033
+# Ticks sought in the player in this order: forward, back, across scenes and within one, ending with the
+# one-tick steps of "." and ",".
+SEEKS = [2700, 400, 3000, 1500, 5000, 1123, 3500]
+STILL_SECONDS = 2
 SOURCE_DIR = WEB_DIR = SHOW_RENDER = None
 
 
@@ -84,6 +89,101 @@ class FrameTest(unittest.TestCase):
                     else:
                         self.assertGreaterEqual(psnr(shown, wanted), MIN_PSNR_DB)
             self.assertEqual(page.errors(), [])
+
+
+def click(page, x=WIDTH // 2, y=HEIGHT // 2):
+    for kind in ("mousePressed", "mouseReleased"):
+        page.page("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+
+def press(page, code, key, key_code):
+    for kind in ("rawKeyDown", "keyUp"):
+        page.page("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=key_code)
+
+
+def start_player(page, address):
+    page.open(address)
+    page.wait_for("document.getElementById('screen').className == 'ready'", timeout=120)
+    click(page)
+    page.wait_for("document.body.classList.contains('playing')", timeout=60)
+
+
+def canvas_pixels(page):
+    """The canvas as the page shows it, the controls out of the way."""
+    page.evaluate("document.getElementById('controls').style.visibility = 'hidden'")
+    shot = rgb(io.BytesIO(page.screenshot(WIDTH, HEIGHT)))
+    page.evaluate("document.getElementById('controls').style.visibility = ''")
+    return shot
+
+
+class PlayerTest(unittest.TestCase):
+    def test_seeks_in_any_order_show_the_frames_of_their_ticks(self):
+        with browser.serve(WEB_DIR) as url, browser.Browser(WIDTH, HEIGHT) as page:
+            start_player(page, url + "index.html")
+            press(page, "Space", " ", 32)
+            shown = {}
+            for tick in SEEKS:
+                page.evaluate("player.seek(%d)" % tick)
+                self.assertEqual(page.evaluate("player.tick"), tick)
+                shown[tick] = canvas_pixels(page)
+            press(page, "Period", ".", 190)
+            shown[SEEKS[-1] + 1] = canvas_pixels(page)
+            press(page, "Comma", ",", 188)
+            self.assertEqual(page.evaluate("player.tick"), SEEKS[-1])
+            self.assertTrue(numpy.array_equal(canvas_pixels(page), shown[SEEKS[-1]]))
+            for tick, pixels in shown.items():
+                with self.subTest(tick=tick):
+                    page.open("%sindex.html?at=%.3f" % (url, tick * TICK_SECONDS))
+                    page.wait_for("document.title == 'ready'", timeout=240)
+                    self.assertTrue(numpy.array_equal(pixels, rgb(io.BytesIO(page.screenshot(WIDTH, HEIGHT)))))
+            self.assertEqual(page.errors(), [])
+
+    def test_a_link_opens_at_its_moment_and_the_music_follows_every_seek(self):
+        with browser.serve(WEB_DIR) as url, browser.Browser(WIDTH, HEIGHT) as page:
+            start_player(page, url + "index.html#t=87")
+            self.assertGreaterEqual(page.evaluate("player.tick"), round(87 / TICK_SECONDS))
+            # Paused, the music is silent and the address names the moment on the screen.
+            press(page, "Space", " ", 32)
+            paused_at = page.evaluate("player.tick")
+            self.assertEqual(page.evaluate("[player.paused, player.musicSeconds()]"), [True, None])
+            self.assertEqual(page.evaluate("location.hash"), "#t=%g" % round(paused_at * TICK_SECONDS, 3))
+            for code, key, key_code, ticks in [("ArrowRight", "ArrowRight", 39, 152), ("ArrowLeft", "ArrowLeft", 37, -152)]:
+                with self.subTest(key=key):
+                    before = page.evaluate("player.tick")
+                    press(page, code, key, key_code)
+                    self.assertEqual(page.evaluate("player.tick"), before + ticks)
+                    self.assertEqual(page.evaluate("location.hash"),
+                                     "#t=%g" % round((before + ticks) * TICK_SECONDS, 3))
+            press(page, "Home", "Home", 36)
+            self.assertEqual(page.evaluate("player.tick"), 1)
+            press(page, "Space", " ", 32)
+            self.assertFalse(page.evaluate("player.paused"))
+            # A seek while playing starts the music at the show time of the frame on the screen, and the show
+            # follows the music from there.
+            music_start, tick = page.evaluate("player.seekSeconds(100), [player.musicStart, player.tick]")
+            self.assertEqual(tick, round(100 / TICK_SECONDS))
+            self.assertAlmostEqual(music_start, tick * TICK_SECONDS, delta=TICK_SECONDS)
+            time.sleep(PLAY_SECONDS)
+            music, tick = page.evaluate("[player.musicSeconds(), player.tick]")
+            self.assertGreater(tick, round(100 / TICK_SECONDS))
+            self.assertLessEqual(tick * TICK_SECONDS, music + TICK_SECONDS)
+            self.assertEqual(page.errors(), [])
+
+    def test_the_browser_keeps_its_keys_and_the_controls_go_when_the_pointer_rests(self):
+        with browser.serve(WEB_DIR) as url, browser.Browser(WIDTH, HEIGHT) as page:
+            start_player(page, url + "index.html")
+            # True when the page left the key to the browser.
+            left_alone = ("document.dispatchEvent(new KeyboardEvent('keydown', {code: '%s', key: '%s', ctrlKey: %s, "
+                          "bubbles: true, cancelable: true}))")
+            for code, key, ctrl in [("KeyR", "r", "true"), ("F5", "F5", "false"), ("KeyL", "l", "true")]:
+                with self.subTest(key=key, ctrl=ctrl):
+                    self.assertTrue(page.evaluate(left_alone % (code, key, ctrl)))
+            self.assertFalse(page.evaluate(left_alone % ("Space", " ", "false")))
+            page.page("Input.dispatchMouseEvent", type="mouseMoved", x=WIDTH // 3, y=HEIGHT // 3)
+            self.assertFalse(page.evaluate("document.body.classList.contains('still')"))
+            self.assertFalse(page.evaluate("document.getElementById('controls').hidden"))
+            time.sleep(STILL_SECONDS + 0.5)
+            self.assertTrue(page.evaluate("document.body.classList.contains('still')"))
 
 
 class PlayTest(unittest.TestCase):

@@ -1,6 +1,7 @@
 // The page around the show: a start screen until the viewer's click, which the browser needs before any
-// sound, then the show with its music from the start; or, with ?at=SECONDS, one frame of the show drawn
-// with no sound and no click, for checking (the title becomes "ready").
+// sound, then the show as a player (controls.js) with its music, from the start or from the moment that the
+// address names (#t=SECONDS); or, with ?at=SECONDS, one frame of the show drawn with no sound and no click,
+// for checking (the title becomes "ready").
 'use strict';
 (function () {
   const kMusicPath = 'data/muzon_dlya_tarvik.ogg';
@@ -11,14 +12,21 @@
   const screen = document.getElementById('screen');
   const prompt = document.getElementById('prompt');
   let audio = null;
-  let music = null;
-  let source = null;
+  let decoding = null;    // a promise of the decoded track, null when it cannot be decoded
+  let music = null;       // the decoded track
+  let volume = null;      // its gain: 0 when muted
+  let source = null;      // the music playing now, if any
+  let sourceStart = null; // {context: audio time, offset: music seconds} when `source` started
+  let timeline = null;    // {tickSeconds, endTick, scenes: [{firstTick}]}
+  let started = false;
+  let ended = false;
+  let paused = false;
+  let muted = false;
 
   function say(text, kind) {
     prompt.textContent = text;
     screen.className = kind || '';
     screen.hidden = false;
-    document.body.classList.remove('playing');
   }
 
   function hasWebGl() {
@@ -30,42 +38,172 @@
     }
   }
 
-  function toggleFullscreen() {
-    if (document.fullscreenElement)
-      document.exitFullscreen();
-    else if (stage.requestFullscreen)
-      stage.requestFullscreen().catch(() => {});
+  // The moment that the address names, in seconds, or null.
+  function linkedSeconds() {
+    const match = /^#t=(\d+(?:\.\d*)?)$/.exec(location.hash);
+    return match ? Number(match[1]) : null;
   }
 
+  function secondsOf(tick) {
+    return tick * timeline.tickSeconds;
+  }
+
+  // The address names the moment on screen, so that copying it shares that moment.
+  function linkHere() {
+    const seconds = Number(secondsOf(Module._ShowTick()).toFixed(3));
+    history.replaceState(null, '', '#t=' + seconds);
+  }
+
+  function stopMusic() {
+    if (!source)
+      return;
+    source.stop();
+    source = null;
+  }
+
+  // A buffer source plays once: every seek or resume starts a new one at the show's time.
+  function startMusic() {
+    stopMusic();
+    const offset = secondsOf(Module._ShowTick());
+    source = audio.createBufferSource();
+    source.buffer = music;
+    source.connect(volume);
+    source.start(0, Math.min(offset, music.duration));
+    sourceStart = {context: audio.currentTime, offset: offset};
+  }
+
+  // The show runs on from the tick on the canvas, following the music.
+  function run() {
+    Module._PlayShow();
+    startMusic();
+  }
+
+  const player = {
+    get timeline() { return timeline; },
+    get tick() { return Module._ShowTick(); },
+    get paused() { return paused; },
+    get muted() { return muted; },
+    get playing() { return started && !ended; },
+    // Where the music is heard now, in seconds of the track, or null while it is silent. The context's clock
+    // moves in steps of its audio buffers; its output timestamp places the sound on the page's clock.
+    musicSeconds() {
+      if (!source)
+        return null;
+      const stamp = audio.getOutputTimestamp();
+      const heard = stamp.performanceTime > 0
+          ? stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000 : audio.currentTime;
+      return sourceStart.offset + heard - sourceStart.context;
+    },
+    // Where the music started after the latest seek or resume, in seconds of the track, or null.
+    get musicStart() {
+      return source ? sourceStart.offset : null;
+    },
+    // To the frame of `tick`, or the nearest frame of the show.
+    seek(tick) {
+      if (!this.playing)
+        return;
+      stopMusic();
+      Module._SeekShow(Math.round(tick));
+      if (!paused)
+        run();
+      linkHere();
+      controls.update();
+    },
+    seekSeconds(seconds) {
+      this.seek(Module._TickNearest(seconds));
+    },
+    // One tick forward or back, while paused.
+    step(ticks) {
+      if (!this.playing || !paused)
+        return;
+      if (ticks > 0)
+        Module._StepShow();
+      else
+        Module._SeekShow(Module._ShowTick() + ticks);
+      linkHere();
+      controls.update();
+    },
+    setPaused(pause) {
+      if (!this.playing || pause == paused)
+        return;
+      paused = pause;
+      document.body.classList.toggle('paused', paused);
+      if (paused) {
+        Module._PauseShow();
+        stopMusic();
+        linkHere();
+      } else {
+        run();
+      }
+      controls.update();
+    },
+    setMuted(mute) {
+      muted = mute;
+      document.body.classList.toggle('muted', muted);
+      if (volume)
+        volume.gain.value = muted ? 0 : 1;
+    },
+    toggleFullscreen() {
+      if (document.fullscreenElement)
+        document.exitFullscreen();
+      else if (stage.requestFullscreen)
+        stage.requestFullscreen().catch(() => {});
+    },
+    // Escape: the show ends as the native show ends on it.
+    end() {
+      if (this.playing)
+        Module._QuitShow();
+    },
+  };
+  window.player = player;
+  const controls = window.showControls(player);
+
   function start() {
-    if (!music || source)
+    if (!music || started)
       return;
     screen.onclick = null;
     audio.resume().then(() => {
-      source = audio.createBufferSource();
-      source.buffer = music;
-      source.connect(audio.destination);
-      source.start();
+      started = true;
       screen.hidden = true;
       document.body.classList.add('playing');
-      Module._StartShow();
+      const linked = linkedSeconds();
+      if (linked !== null && linked > 0)
+        Module._SeekShow(Module._TickNearest(linked));
+      run();
+      controls.show();
     });
   }
 
-  // The runtime is up and every scene loaded: the music is decoded before the viewer may start.
-  function onShowReady() {
+  // The packed data/ is in place: the music decodes on the browser's own threads while the scenes load.
+  function decodeMusic() {
     audio = Module.audio = new AudioContext();
-    const bytes = Module.FS.readFile(kMusicPath);
-    audio.decodeAudioData(bytes.buffer).then(decoded => {
+    volume = audio.createGain();
+    volume.connect(audio.destination);
+    try {
+      decoding = audio.decodeAudioData(Module.FS.readFile(kMusicPath).buffer).catch(() => null);
+    } catch (missing) {
+      decoding = Promise.resolve(null);
+    }
+  }
+
+  // Every scene loaded: once the music is decoded too, the viewer may start.
+  function onShowReady() {
+    timeline = JSON.parse(Module.ccall('ShowTimeline', 'string'));
+    decoding.then(decoded => {
+      if (!decoded)
+        return say('Unable to load music', 'error');
       music = decoded;
-      say('click to start', 'ready');
+      say(matchMedia('(pointer: coarse)').matches ? 'tap to start' : 'click to start', 'ready');
       screen.onclick = start;
-    }, () => say('Unable to load music', 'error'));
+    });
   }
 
   function onShowEnd() {
-    if (source)
-      source.stop();
+    ended = true;
+    stopMusic();
+    controls.hide();
+    document.body.classList.remove('playing');
+    history.replaceState(null, '', location.pathname + location.search);
     if (document.fullscreenElement)
       document.exitFullscreen();
     say('the end \u2014 click to watch again', 'ready');
@@ -74,10 +212,20 @@
 
   if (at !== null)
     document.body.classList.add('frame');
-  document.getElementById('fullscreen').onclick = toggleFullscreen;
   document.addEventListener('keydown', event => {
-    if (event.code === 'KeyF' && at === null)
-      toggleFullscreen();
+    if (at !== null || event.ctrlKey || event.altKey || event.metaKey)
+      return; // the browser's own keys
+    if (!started && (event.code === 'Space' || event.code === 'Enter')) {
+      start();
+      event.preventDefault();
+    } else if (controls.handleKey(event.code)) {
+      event.preventDefault();
+    }
+  });
+  window.addEventListener('hashchange', () => {
+    const linked = linkedSeconds();
+    if (linked !== null)
+      player.seekSeconds(linked);
   });
   if (!hasWebGl()) {
     say('This browser cannot draw with WebGL, which the show needs.', 'error');
@@ -88,9 +236,12 @@
   window.Module = {
     canvas: canvas,
     arguments: at !== null ? ['--at', at] : params.has('measure') ? ['--measure'] : [],
+    doNotCaptureKeyboard: true, // the page hears the keys; the rest stay the browser's
     print: text => console.log(text),
     printErr: text => console.warn(text),
+    onRuntimeInitialized: () => at === null && decodeMusic(),
     onShowReady: onShowReady,
+    musicSeconds: () => player.musicSeconds(),
     onShowEnd: onShowEnd,
     onAbort: what => say('The show stopped: ' + what, 'error'),
   };

@@ -1,0 +1,204 @@
+// The player's controls: play/pause, the timeline with the scenes as chapters, the time, mute and full
+// screen, by pointer, touch and keys. They show while the pointer moves and go after a while of stillness,
+// so that they never stay over the picture; on a portrait screen they sit below it and stay.
+'use strict';
+window.showControls = function (player) {
+  const kStillMs = 2000;
+  const kSeekKeySeconds = 5;
+  // The scenes in show order, as a viewer would name them.
+  const kChapterNames = [
+    'The walk to the mushroom', 'The zoom', 'The title', 'The jump', 'The credits', 'The tunnel',
+    'The metaballs', 'Finding the vrolp', 'The mushroom again', 'The end',
+  ];
+  const element = id => document.getElementById(id);
+  const bar = element('controls');
+  const timelineBar = element('timeline');
+  const chapters = element('chapters');
+  const played = element('played');
+  const playhead = element('playhead');
+  const tip = element('tip');
+  const clock = element('clock');
+  const canvas = element('canvas');
+  let stillTimer = 0;
+  let dragTick = null; // where the playhead is being dragged to, in ticks
+  let built = false;
+
+  function clockText(seconds) {
+    const whole = Math.floor(seconds);
+    return Math.floor(whole / 60) + ':' + String(whole % 60).padStart(2, '0');
+  }
+
+  function chapterName(scene) {
+    const names = player.timeline.scenes.length == kChapterNames.length ? kChapterNames : [];
+    return names[scene] || player.timeline.scenes[scene].name;
+  }
+
+  function sceneAt(tick) {
+    const scenes = player.timeline.scenes;
+    let scene = 0;
+    while (scene + 1 < scenes.length && scenes[scene + 1].firstTick <= tick)
+      ++scene;
+    return scene;
+  }
+
+  function share(tick) {
+    return Math.min(1, Math.max(0, tick / player.timeline.endTick)) * 100 + '%';
+  }
+
+  function build() {
+    const timeline = player.timeline;
+    timeline.scenes.forEach((scene, index) => {
+      const next = index + 1 < timeline.scenes.length ? timeline.scenes[index + 1].firstTick : timeline.endTick;
+      const chapter = document.createElement('div');
+      chapter.className = 'chapter';
+      chapter.style.left = share(scene.firstTick);
+      chapter.style.width = 'calc(' + share(next) + ' - ' + share(scene.firstTick) + ')';
+      chapters.appendChild(chapter);
+    });
+    built = true;
+  }
+
+  function update() {
+    if (!built)
+      return;
+    const tick = dragTick !== null ? dragTick : player.tick;
+    played.style.width = share(tick);
+    playhead.style.left = share(tick);
+    const total = player.timeline.endTick * player.timeline.tickSeconds;
+    clock.textContent = clockText(tick * player.timeline.tickSeconds) + ' / ' + clockText(Math.round(total));
+    timelineBar.setAttribute('aria-valuetext', clockText(tick * player.timeline.tickSeconds));
+  }
+
+  function follow() {
+    if (player.playing && !player.paused)
+      update();
+    requestAnimationFrame(follow);
+  }
+
+  // Pixel art scaled up stays in crisp blocks; scaled down, smoothing keeps its detail.
+  function chooseScaling() {
+    const scale = canvas.getBoundingClientRect().width * devicePixelRatio / canvas.width;
+    canvas.classList.toggle('crisp', scale >= 1);
+  }
+
+  function show() {
+    if (!player.playing)
+      return;
+    if (!built)
+      build();
+    bar.hidden = false;
+    document.body.classList.remove('still');
+    clearTimeout(stillTimer);
+    stillTimer = setTimeout(() => {
+      if (dragTick === null)
+        document.body.classList.add('still');
+    }, kStillMs);
+    update();
+  }
+
+  function hide() {
+    clearTimeout(stillTimer);
+    bar.hidden = true;
+  }
+
+  function tickAtPointer(event) {
+    const box = timelineBar.getBoundingClientRect();
+    const share = Math.min(1, Math.max(0, (event.clientX - box.left) / box.width));
+    return Math.round(share * player.timeline.endTick);
+  }
+
+  function showTip(tick, event) {
+    const box = timelineBar.getBoundingClientRect();
+    tip.hidden = false;
+    tip.style.left = event.clientX - box.left + 'px';
+    tip.textContent = chapterName(sceneAt(tick)) + ' \u00b7 ' + clockText(tick * player.timeline.tickSeconds);
+  }
+
+  timelineBar.addEventListener('pointerdown', event => {
+    timelineBar.setPointerCapture(event.pointerId);
+    dragTick = tickAtPointer(event);
+    showTip(dragTick, event);
+    update();
+  });
+  timelineBar.addEventListener('pointermove', event => {
+    const tick = tickAtPointer(event);
+    if (dragTick !== null) {
+      dragTick = tick;
+      update();
+    }
+    showTip(tick, event);
+  });
+  timelineBar.addEventListener('pointerup', () => {
+    if (dragTick === null)
+      return;
+    const tick = dragTick;
+    dragTick = null;
+    player.seek(tick);
+    show();
+  });
+  timelineBar.addEventListener('pointercancel', () => {
+    dragTick = null;
+    update();
+  });
+  timelineBar.addEventListener('pointerleave', () => {
+    if (dragTick === null)
+      tip.hidden = true;
+  });
+
+  // A button keeps no focus: Space stays the player's key, not the button's.
+  const onPress = (id, action) => {
+    element(id).addEventListener('pointerdown', event => event.preventDefault());
+    element(id).onclick = action;
+  };
+  onPress('play', () => player.setPaused(!player.paused));
+  onPress('mute', () => player.setMuted(!player.muted));
+  onPress('fullscreen', () => player.toggleFullscreen());
+  const stage = element('stage');
+  stage.addEventListener('pointermove', show);
+  // A tap or click on the picture: on a touch screen the first brings the controls back; then it pauses
+  // and resumes.
+  const view = element('view');
+  view.addEventListener('pointerup', event => {
+    if (!player.playing || event.target !== view)
+      return;
+    const hidden = document.body.classList.contains('still');
+    show();
+    if (event.pointerType !== 'touch' || !hidden)
+      player.setPaused(!player.paused);
+  });
+  window.addEventListener('resize', chooseScaling);
+  document.addEventListener('fullscreenchange', chooseScaling);
+  chooseScaling();
+  requestAnimationFrame(follow);
+
+  // The player's keys, by their place on the keyboard; true when the key was one of them.
+  function handleKey(code) {
+    if (code === 'KeyF') {
+      player.toggleFullscreen();
+      return true;
+    }
+    if (!player.playing)
+      return false;
+    const tickSeconds = player.timeline.tickSeconds;
+    const seekBy = seconds => player.seek(player.tick + Math.round(seconds / tickSeconds));
+    const actions = {
+      Space: () => player.setPaused(!player.paused),
+      ArrowLeft: () => seekBy(-kSeekKeySeconds),
+      ArrowRight: () => seekBy(kSeekKeySeconds),
+      Comma: () => player.step(-1),
+      Period: () => player.step(1),
+      Home: () => player.seek(0),
+      KeyM: () => player.setMuted(!player.muted),
+      Escape: () => player.end(),
+    };
+    const action = actions[code];
+    if (!action)
+      return false;
+    action();
+    if (player.playing && code !== 'Escape')
+      show();
+    return true;
+  }
+
+  return {show: show, hide: hide, update: update, handleKey: handleKey};
+};
