@@ -211,27 +211,17 @@ extern "C" void glHint(GLenum target, GLenum mode) {
     real(target, mode);
 }
 
-// The driver opens its cache's files with open, through the large-file name or the plain one.
-template <class Open> int NoteOpen(Open real, const char* path, int flags, va_list rest) {
-    const mode_t mode = (flags & O_CREAT) ? va_arg(rest, mode_t) : 0;
-    lookups.Note(path, flags);
-    return real(path, flags, mode);
-}
-
+// The driver opens its cache's files with open, through the large-file name or the plain one: one function
+// on this system, so both names take this one.
 extern "C" int open(const char* path, int flags, ...) {
     static const auto real = Real<int (*)(const char*, int, ...)>("open");
     va_list rest;
     va_start(rest, flags);
-    const int fd = NoteOpen(real, path, flags, rest);
+    const bool withMode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+    const mode_t mode = withMode ? va_arg(rest, mode_t) : 0;
     va_end(rest);
-    return fd;
+    lookups.Note(path, flags);
+    return real(path, flags, mode);
 }
 
-extern "C" int open64(const char* path, int flags, ...) {
-    static const auto real = Real<int (*)(const char*, int, ...)>("open64");
-    va_list rest;
-    va_start(rest, flags);
-    const int fd = NoteOpen(real, path, flags, rest);
-    va_end(rest);
-    return fd;
-}
+extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));
