@@ -103,6 +103,8 @@ std::string ShaderLookupReport(int atStartup, const std::vector<int>& perScene,
     int after = 0;
     for (int count : perScene)
         after += count;
+    if (atStartup + after == 0)
+        return ""; // no GL drawing, or no shader cache
     std::string report = Format("shader cache look-ups (a drawing state new to the GL driver each): %d at "
                                 "start-up, %d after the first scene started\n",
                                 atStartup, after);

@@ -31,6 +31,7 @@ std::string TickReport(const std::vector<double>& postedMs, const std::vector<do
 
 // The GL driver's look-ups in its shader cache, one for each drawing state that it meets for the first time
 // in the process (it generates the code for it or fetches it from the cache): how many came at start-up,
-// before the first scene started, and how many after, per scene. One line when none came after.
+// before the first scene started, and how many after, per scene. One line when none came after, nothing
+// when none came at all.
 std::string ShaderLookupReport(int atStartup, const std::vector<int>& perScene,
                                const std::vector<std::string>& sceneNames);
