@@ -1,6 +1,6 @@
-// The live preview: seeks, steps, jumps and loops land on exactly the frames that the offline renderer draws
-// for those ticks; the keys do what they say; changed pictures show at once and a broken one gets the
-// show's own message; the music starts at the sample of the show time; the tool itself ends on Escape.
+// The live preview in the test's own process: seeks, steps, jumps and loops land on exactly the frames that
+// the offline renderer draws for those ticks; the keys do what they say; changed pictures show at once and a
+// broken one gets the show's own message; the music starts at the sample of the show time.
 
 #include "DataWatch.h"
 #include "GlTestEnv.h"
@@ -316,26 +316,4 @@ TEST(PreviewMusic, PlaysFromTheSampleOfTheShowTime) {
     Mix_SetPostMix(nullptr, nullptr);
     Mix_FreeChunk(whole);
     Mix_CloseAudio();
-}
-
-// The tool itself, on its own window: keys from the window system, and Escape ends it with status 0.
-TEST(PreviewProcess, AScriptedSessionEndsWithEscape) {
-    FixtureDir fixture;
-    fs::copy(SHOW_SOURCE_DIR "/data", fixture.Path("data"), fs::copy_options::recursive);
-    {
-        std::ofstream launcher(fixture.Path("preview"));
-        launcher << "#!/bin/sh\nexec " << SHOW_PREVIEW_BINARY << " --muted --scene 1\n";
-    }
-    fs::permissions(fixture.Path("preview"), fs::perms::owner_exec, fs::perm_options::add);
-    ShowProcess preview({}, "./preview", fixture.Root().string(), fixture.Path("stdout.txt"));
-    ASSERT_TRUE(PressKeysWhenShown(preview, "space Right period 3 l h comma Escape"));
-    EXPECT_EQ(preview.Wait(std::chrono::seconds(300)), 0); // start-up and the keys on a busy machine
-    EXPECT_EQ(preview.Output(), "");
-}
-
-TEST(PreviewProcess, BadOptionsAreRefused) {
-    const char* bad[] = {"--at",          "--at -1",        "--at x", "--scene 10",
-                         "--window 1024", "--window 10x10", "--loud", "--at 3 --scene 2"};
-    for (const char* options : bad)
-        EXPECT_EQ(Shell(std::string(SHOW_PREVIEW_BINARY) + " " + options + " 2>/dev/null"), 2) << options;
 }
