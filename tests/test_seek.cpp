@@ -1,11 +1,14 @@
 // Seeking in the real show: ticks in different scenes, reached in a scrambled order (forward, back, across
 // scenes, the same tick twice, one tick on, after the scenes are made again), each give, pixel for pixel, the
 // frame that a straight play of the show draws with that tick; so does one long seek from the show's start.
+// A scene made again shows a picture changed on disk, and a broken one as the show does.
 
 #include "GlTestEnv.h"
 #include "RgbImage.h"
 #include "driver/Show.h"
 #include "driver/ShowSeek.h"
+#include "gfx/GImage.h"
+#include "gfx/GPixMap.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +156,75 @@ TEST_F(Seek, LandsOnTheFramesOfAStraightPlay) {
     const int far = ticks[kSecondMushroom];
     ASSERT_TRUE(fresh->SeekTo(far));
     EXPECT_EQ(Difference(frames[far]), "") << "tick " << far << ", reached from the start";
+}
+
+// A picture over the whole screen as a textured quad, and one as a pixel map in the top-left corner.
+class CTwoPictures : public CPart {
+public:
+    CTwoPictures() : CPart(TestScreen()) {}
+    bool Init() override {
+        quad = new GImage;
+        quad->LoadTexture("data/test/quad.png");
+        quad->SetVertices(-1, -0.75f, 1, -0.75f, 1, 0.75f, -1, 0.75f);
+        map = new GPixMap;
+        map->LoadTexture("data/test/map.png");
+        return true;
+    }
+    void Start() override { StartTimer(); }
+    bool Draw() override {
+        glTranslatef(0, 0, -kScreenDistance);
+        quad->Draw();
+        map->Draw();
+        return GetTime() < kLengthMicros;
+    }
+    void Release() override {
+        DeleteOwned(quad);
+        DeleteOwned(map);
+    }
+
+private:
+    static constexpr float kScreenDistance = 1.81f;
+    static constexpr uint32_t kLengthMicros = 1000000;
+    GImage* quad = nullptr;
+    GPixMap* map = nullptr;
+};
+
+TEST(SeekReload, ShowsPicturesChangedOnDiskAndBrokenOnesAsTheShowDoes) {
+    FixtureDir fixture;
+    const std::string quadPath = fixture.Path("data/test/quad.png");
+    WriteSolidPng(quadPath, 8, 8, {255, 0, 0, 255});
+    WriteSolidPng(fixture.Path("data/test/map.png"), 16, 16, {0, 0, 255, 255});
+    ShowSeek seek([](int) { return new CTwoPictures; }, 1);
+    ASSERT_TRUE(seek.Init());
+    seek.Begin();
+    ASSERT_TRUE(seek.SeekTo(5));
+    EXPECT_EQ(ReadScreenPixel(512, 384), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(ReadScreenPixel(4, 4), (Rgba{0, 0, 255, 255}));
+    const std::vector<int> scenes = seek.ScenesLoading("data/test/quad.png");
+    ASSERT_EQ(scenes, std::vector<int>{0});
+
+    struct Case {
+        const char* what;
+        Rgba picture; // transparent: the file cut in half
+        const char* printed;
+        Rgba centre;
+    };
+    const Case cases[] = {
+        {"a new picture", {0, 255, 0, 255}, "", {0, 255, 0, 255}},
+        {"a broken file", {0, 0, 0, 0}, "No such texname: data/test/quad.png\n", {255, 255, 255, 255}},
+        {"a good file again", {255, 255, 0, 255}, "", {255, 255, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        WriteSolidPng(quadPath, 8, 8, c.picture.a ? c.picture : Rgba{0, 255, 255, 255});
+        if (!c.picture.a)
+            fs::resize_file(quadPath, fs::file_size(quadPath) / 2);
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(seek.Reload(scenes)) << c.what;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.what;
+        EXPECT_EQ(seek.CurrentTick(), 5) << c.what;
+        EXPECT_EQ(ReadScreenPixel(512, 384), c.centre) << c.what;
+        EXPECT_EQ(ReadScreenPixel(4, 4), (Rgba{0, 0, 255, 255})) << c.what << ": the unchanged pixel map";
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "driver/SceneTable.h"
 #include "gfx/DrawSwitch.h"
 #include "gfx/GObject.h"
+#include "gfx/GPictureHandOn.h"
 #include "scenes/RandomDraw.h"
 
 #include <algorithm>
@@ -116,6 +117,7 @@ void ShowSeek::NoteHandOver(int from) {
 }
 
 void ShowSeek::Remake(int scene) {
+    const GPictureHandOn handOn; // the new instance takes over the pictures of the old that did not change
     CPart*& part = show.parts[scene];
     part->Release();
     DeleteOwned(part);

@@ -31,7 +31,8 @@ struct SceneSpan {
 //
 // How: when a scene starts, a checkpoint keeps the tick and the GL state that the scenes before it left. A
 // seek into a scene puts its checkpoint back, gives the scene a fresh instance if the one it has was already
-// played (made and initialised again, with the random generator where it stood for that Init at start-up),
+// played (made and initialised again, with the random generator where it stood for that Init at start-up,
+// its unchanged pictures and their GL names taken over from the old instance: GPictureHandOn.h),
 // starts it, and runs its earlier ticks with drawing switched off in the graphics layer (DrawSwitch.h:
 // everything computed, nothing drawn) up to the wanted tick, which is drawn. A seek ahead that no checkpoint
 // shortens plays on from where the show stands, and the scenes it enters take their checkpoints.

@@ -30,7 +30,8 @@ GObject::GObject() {
 
 // Frees the image whether or not it was uploaded: a pixel map never sets `loaded`, and its image would leak.
 GObject::~GObject() {
-    FreeImage(surface);
+    if (!HandOnPicture({picture, surface, texture}))
+        FreeImage(surface);
     std::vector<GObject*>& objects = LiveObjects();
     objects.erase(std::find(objects.begin(), objects.end(), this));
 }
@@ -56,6 +57,7 @@ bool GObject::LoadImage(const std::string& path) {
         imageLoadObserver(*this, path);
     if (path.empty())
         return false;
+    const FileStamp stamp = StampOf(path); // before reading: a file written meanwhile counts as changed
     bool opened = false;
     SDL_Surface* decoded = ReadImageFile(path, opened);
     if (!opened)
@@ -66,7 +68,20 @@ bool GObject::LoadImage(const std::string& path) {
         loaded = false;
     }
     surface = decoded;
+    picture = {path, stamp, PictureUpload::None};
     return surface != nullptr;
+}
+
+bool GObject::TakeOver(const std::string& path, PictureUpload upload) {
+    HandedOnPicture taken;
+    if (surface || texture != 0 || !TakeHandedOnPicture(path, upload, taken))
+        return false;
+    if (imageLoadObserver)
+        imageLoadObserver(*this, path);
+    picture = taken.load;
+    surface = taken.image;
+    texture = taken.name;
+    return true;
 }
 
 GLenum GObject::PixelFormat() const {
@@ -85,6 +100,10 @@ bool GObject::LoadAndBind(const std::string& path) {
 }
 
 void GObject::LoadTexture(const std::string& path) {
+    if (TakeOver(path, PictureUpload::Texture)) {
+        BindTakenOver();
+        return;
+    }
     if (!LoadAndBind(path))
         return;
     LockImage(surface);
@@ -95,9 +114,14 @@ void GObject::LoadTexture(const std::string& path) {
     UnlockImage(surface);
     SetTexParams();
     loaded = true;
+    picture.upload = PictureUpload::Texture;
 }
 
 void GObject::LoadMipmaps(const std::string& path) {
+    if (TakeOver(path, PictureUpload::Mipmaps)) {
+        BindTakenOver();
+        return;
+    }
     if (!LoadAndBind(path))
         return;
     SetTexParams();
@@ -106,6 +130,13 @@ void GObject::LoadMipmaps(const std::string& path) {
     const TightUnpack unpack;
     BuildMipmaps(PixelFormat(), surface->w, surface->h, rows.Data());
     UnlockImage(surface);
+    loaded = true;
+    picture.upload = PictureUpload::Mipmaps;
+}
+
+void GObject::BindTakenOver() {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    SetTexParams(); // this object's own, and its quad sized to the picture
     loaded = true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gfx/GPictureHandOn.h"
+
 #include <GL/gl.h>
 #include <SDL.h>
 
@@ -17,7 +19,7 @@ struct Vec3 {
 class GObject {
 public:
     GObject();
-    virtual ~GObject();               // frees the image; the texture lives until the GL context goes away
+    virtual ~GObject(); // frees the image (or hands it on); the texture lives until the GL context goes away
     GObject(const GObject&) = delete; // every object is in the list of live ones, once
     GObject& operator=(const GObject&) = delete;
 
@@ -59,11 +61,16 @@ protected:
     // (DrawSwitch.h), Draw skips their Render, arithmetic and all.
     bool rebuiltEachFrame = false;
 
+    PictureLoad picture;        // what `surface` was decoded from and how it went to the GL
     GLenum PixelFormat() const; // GL_RGBA when the image has an alpha channel, else GL_RGB
+    // Takes over the picture and GL name of a deleted object that loaded `path` alike (GPictureHandOn.h),
+    // when this object holds none yet; false, with nothing changed, when there is none to take.
+    bool TakeOver(const std::string& path, PictureUpload upload);
 
 private:
     // Loads the image and binds its texture name (made on the first load); false, reported, on failure.
     bool LoadAndBind(const std::string& path);
+    void BindTakenOver(); // a texture taken over: bound, this object's parameters set, loaded
 };
 
 // Every graphics object alive, oldest first.

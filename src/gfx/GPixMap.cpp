@@ -10,9 +10,10 @@ void GPixMap::SetPos(float x, float y) {
 }
 
 void GPixMap::LoadTexture(const std::string& path) {
-    if (!LoadImage(path))
+    if (TakeOver(path, PictureUpload::PixMap) || !LoadImage(path))
         return;
     UploadPixMap(surface, texture);
+    picture.upload = PictureUpload::PixMap;
 }
 
 void GPixMap::LoadMipmaps(const std::string& path) {

@@ -21,6 +21,10 @@ void UploadPixMap(SDL_Surface* image, GLuint& name) {
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
 }
 
+void DeletePixMap(GLuint name) {
+    glDeleteBuffers(1, &name);
+}
+
 void DrawPixMap(const SDL_Surface* image, GLenum format, GLuint name, float x, float y) {
     glWindowPos2f(x, y);
     // Rows go downwards from the window position: the picture's top row lands just below y.

@@ -9,6 +9,8 @@
 
 // Uploads a decoded image; `name` is the buffer (or texture) to fill, made when it is 0.
 void UploadPixMap(SDL_Surface* image, GLuint& name);
+// Deletes what UploadPixMap made.
+void DeletePixMap(GLuint name);
 // Draws the image with its top-left corner at window position (x, y), y up from the bottom, and rows going
 // downwards from there.
 void DrawPixMap(const SDL_Surface* image, GLenum format, GLuint name, float x, float y);

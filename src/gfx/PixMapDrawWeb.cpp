@@ -48,6 +48,10 @@ void UploadPixMap(SDL_Surface* image, GLuint& name) {
     glBindTexture(GL_TEXTURE_2D, binding);
 }
 
+void DeletePixMap(GLuint name) {
+    glDeleteTextures(1, &name);
+}
+
 void DrawPixMap(const SDL_Surface* image, GLenum, GLuint name, float x, float y) {
     if (!DrawingOn())
         return; // the quad puts back every piece of state it sets
