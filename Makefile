@@ -12,8 +12,8 @@ XVFB       := xvfb-run -a -s "-screen 0 1024x768x24"
 # GL tests and tools need a display; without one they get their own Xvfb.
 ON_DISPLAY := $(if $(DISPLAY),,$(XVFB))
 
-.PHONY: run test build test-build release fuzz music assets video bench sheet frames render-build ticks web serve-web \
-    web-bench preview preview-bench
+.PHONY: run test build test-build release fuzz music assets video bench seekbench sheet frames render-build ticks web \
+    serve-web web-bench preview preview-bench
 
 run: build
 	./$(RUN_BUILD)/show
@@ -95,6 +95,10 @@ preview-bench:
 	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
 	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show-preview-bench
 	$(ON_DISPLAY) $(TEST_BUILD)/tools/preview/show-preview-bench
+
+# How long a seek to a random tick and a step of one tick take, per target scene (ShowSeek).
+seekbench: render-build
+	$(ON_DISPLAY) $(RENDER) seekbench
 
 # What a viewer sees of the tick: the whole show in real time under Xvfb (per scene, how late frames start
 # after their ticks and how long drawing plus the swap takes), then the tick source and the library's timer

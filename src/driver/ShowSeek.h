@@ -63,9 +63,9 @@ public:
     // that tick (it has ended before); the show then stands at its end.
     bool SeekTo(int tick);
 
-    // Makes the scenes in `scenes` again and initialises them as start-up did (their pictures read afresh,
-    // the random generator put back for their Init), then draws the current tick again as SeekTo does. A
-    // picture missing or broken by then gets the show's own message and handling.
+    // Makes the scenes in `scenes` again and initialises them as start-up did (pictures whose files changed
+    // read afresh, the random generator put back for their Init), then draws the current tick again as
+    // SeekTo does. A picture missing or broken by then gets the show's own message and handling.
     bool Reload(const std::vector<int>& scenes);
     // The scenes whose last Init asked for the picture at `path` (as the scenes name it: "data/tunnel.png").
     std::vector<int> ScenesLoading(const std::string& path) const;
@@ -77,11 +77,12 @@ public:
     int SceneCount() const { return static_cast<int>(show.parts.size()); }
     std::string SceneName(int index) const; // the scene's class name, without namespaces
 
-    // Every scene's span. The first call plays the rest of the show through once, drawing nothing, then
-    // draws the current tick again as SeekTo does; later calls return at once.
+    // Every scene's span. The first call plays the rest of the show through once, drawing nothing (a few
+    // tens of milliseconds), then draws the current tick again as SeekTo does; later calls return at once.
+    // The two below call it.
     const std::vector<SceneSpan>& Timeline();
-    int LastTick();        // the show's last tick with a frame; Timeline() first
-    int SceneAt(int tick); // the scene that draws the frame of `tick` (0 for tick 0), -1 if none; Timeline()
+    int LastTick();        // the show's last tick with a frame
+    int SceneAt(int tick); // the scene that draws the frame of `tick` (0 for tick 0), -1 if none
 
     // The running show, for start-up steps and event handling that take one.
     Show& LiveShow() { return show; }
