@@ -1,6 +1,7 @@
 // The release packages as a user gets them: the archive unpacked anywhere and played from another folder,
-// the Debian package's fields and files, its command played from a tree unpacked by dpkg, and lintian's
-// verdict on it.
+// the libraries it carries, the archive played in a minimal Debian root that has only the platform, the
+// Debian package's fields and files, its command played from a tree unpacked by dpkg, and lintian's verdict
+// on it.
 
 #include "ShowProcess.h"
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -40,13 +42,35 @@ std::set<std::string> FilesUnder(const fs::path& root, const std::string& prefix
     return files;
 }
 
+// Libraries that the archive must carry, by the Debian package they come from: SDL and its helpers, GLU, and
+// some of what they load in turn (pictures, sound, fonts).
+const std::map<std::string, std::string> kCarried = {
+    {"libSDL-1.2.so.0", "libsdl1.2-compat"},
+    {"libSDL2-2.0.so.0", "libsdl2-2.0-0"},
+    {"libSDL_image-1.2.so.0", "libsdl-image1.2"},
+    {"libSDL_mixer-1.2.so.0", "libsdl-mixer1.2"},
+    {"libSDL_ttf-2.0.so.0", "libsdl-ttf2.0-0"},
+    {"libGLU.so.1", "libglu1-mesa"},
+    {"libpng16.so.16", "libpng16-16"},
+    {"libvorbisfile.so.3", "libvorbisfile3"},
+    {"libfreetype.so.6", "libfreetype6"},
+    {"libpulse.so.0", "libpulse0"},
+};
+
+// The archive unpacked into the fixture's unpacked/: its folder there.
+fs::path Unpack(const FixtureDir& fixture) {
+    fs::create_directories(fixture.Path("unpacked"));
+    EXPECT_EQ(Shell("tar xzf " RELEASE_ARCHIVE " -C " + fixture.Path("unpacked")), 0);
+    return fixture.Root() / "unpacked" / RELEASE_ARCHIVE_FOLDER;
+}
+
 TEST(ReleaseArchive, UnpackedAnywhereItHoldsTheShowAndPlaysFromAnotherFolder) {
     FixtureDir fixture; // the working directory, with an empty data/ of its own that the show must not read
-    fs::create_directories(fixture.Path("unpacked"));
-    ASSERT_EQ(Shell("tar xzf " RELEASE_ARCHIVE " -C unpacked"), 0);
-    const fs::path folder = fixture.Root() / "unpacked" / RELEASE_ARCHIVE_FOLDER;
+    const fs::path folder = Unpack(fixture);
     std::set<std::string> expected = FilesUnder(SHOW_DATA_DIR, "data/");
     expected.insert({"show", "vrolp", "vrolp.nfo", "LICENSE", "SHA256SUMS"});
+    for (const char* carried : {"lib", "licenses"}) // what they hold: the next test
+        expected.merge(FilesUnder(folder / carried, std::string(carried) + "/"));
     EXPECT_EQ(FilesUnder(folder), expected);
     EXPECT_EQ(Shell("cd " + folder.string() + " && sha256sum --quiet --strict -c SHA256SUMS"), 0);
     std::ifstream sums(folder / "SHA256SUMS");
@@ -54,6 +78,58 @@ TEST(ReleaseArchive, UnpackedAnywhereItHoldsTheShowAndPlaysFromAnotherFolder) {
     EXPECT_EQ(static_cast<size_t>(lines), expected.size() - 1) << "a line for every other file";
 
     ExpectPlaysAndEndsCleanlyOnEscape("unpacked/" RELEASE_ARCHIVE_FOLDER "/vrolp", "");
+}
+
+// SDL and its helpers with what they load, SDL 2 among them (the compatibility layer opens it by name), each
+// with its Debian package's licence; never the platform's own libraries; and the info file says which glibc.
+TEST(ReleaseArchive, CarriesItsLibrariesWithTheirLicencesButNotThePlatforms) {
+    FixtureDir fixture;
+    const fs::path folder = Unpack(fixture);
+    for (const auto& [library, package] : kCarried) {
+        EXPECT_TRUE(fs::is_regular_file(folder / "lib" / library)) << library;
+        EXPECT_GT(fs::file_size(folder / "licenses" / (package + ".copyright")), 0u) << package;
+    }
+    for (const char* platform :
+         {"libc.so.6", "libm.so.6", "libGL.so.1", "libGLX.so.0", "libgbm.so.1", "libX11.so.6", "libxcb.so.1",
+          "libstdc++.so.6", "libgcc_s.so.1", "libz.so.1"})
+        EXPECT_FALSE(fs::exists(folder / "lib" / platform)) << platform;
+
+    std::ifstream file(folder / "vrolp.nfo");
+    const std::string info{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_TRUE(std::regex_search(info, std::regex("glibc 2\\.[0-9]+ or later"))) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex("GLIBCXX_3\\.4\\.[0-9]+"))) << info;
+    EXPECT_EQ(info.find('@'), std::string::npos) << "a value left out:\n" << info;
+}
+
+// In a Debian root of the platform alone (tests/release/minimal-root), which has none of the libraries that
+// the archive must carry, every library is found, and the archive plays under chroot on this display from
+// another folder.
+TEST(ReleaseArchive, PlaysInARootThatHasOnlyThePlatform) {
+    std::string root;
+    ASSERT_EQ(Shell(MINIMAL_ROOT, &root), 0) << "the minimal root was not made: its message is above";
+    root.erase(root.find_last_not_of('\n') + 1);
+    FixtureDir fixture; // /mnt in the root, and the show's working directory there
+    const fs::path folder = Unpack(fixture);
+    for (const auto& carried : kCarried)
+        EXPECT_FALSE(fs::exists(root + "/usr/lib/x86_64-linux-gnu/" + carried.first)) << carried.first;
+
+    const std::string inRoot = IN_ROOT " " + root + " " + fixture.Root().string() + " ";
+    std::string found;
+    EXPECT_EQ(Shell(inRoot + "sh -c 'ldd unpacked/" RELEASE_ARCHIVE_FOLDER
+                             "/show unpacked/" RELEASE_ARCHIVE_FOLDER "/lib/*' 2>&1",
+                    &found),
+              0)
+        << found;
+    EXPECT_EQ(found.find("not found"), std::string::npos) << found;
+    EXPECT_NE(found.find("libSDL-1.2.so.0 => /mnt/unpacked/" RELEASE_ARCHIVE_FOLDER "/lib/"),
+              std::string::npos)
+        << found;
+
+    // The show's window must name the show's process: the command execs its way to the launcher.
+    const std::string play = fixture.Path("play-in-root");
+    std::ofstream(play) << "#!/bin/sh\nexec " << inRoot << "unpacked/" RELEASE_ARCHIVE_FOLDER "/vrolp\n";
+    fs::permissions(play, fs::perms::owner_exec, fs::perm_options::add);
+    ExpectPlaysAndEndsCleanlyOnEscape(play, "");
 }
 
 // The package's control fields: name -> value (a field of several lines: its first).
