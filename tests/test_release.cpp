@@ -81,13 +81,17 @@ TEST(ReleaseArchive, UnpackedAnywhereItHoldsTheShowAndPlaysFromAnotherFolder) {
 }
 
 // SDL and its helpers with what they load, SDL 2 among them (the compatibility layer opens it by name), each
-// with its Debian package's licence; never the platform's own libraries; and the info file says which glibc.
+// with its Debian package's licence and version; never the platform's own libraries; and the info file says
+// which glibc.
 TEST(ReleaseArchive, CarriesItsLibrariesWithTheirLicencesButNotThePlatforms) {
     FixtureDir fixture;
     const fs::path folder = Unpack(fixture);
+    std::ifstream list(folder / "licenses/PACKAGES"); // "package version (source: package)" lines
+    const std::string packages = "\n" + std::string(std::istreambuf_iterator<char>(list), {});
     for (const auto& [library, package] : kCarried) {
         EXPECT_TRUE(fs::is_regular_file(folder / "lib" / library)) << library;
         EXPECT_GT(fs::file_size(folder / "licenses" / (package + ".copyright")), 0u) << package;
+        EXPECT_NE(packages.find("\n" + package + " "), std::string::npos) << package << " in" << packages;
     }
     for (const char* platform :
          {"libc.so.6", "libm.so.6", "libGL.so.1", "libGLX.so.0", "libgbm.so.1", "libX11.so.6", "libxcb.so.1",

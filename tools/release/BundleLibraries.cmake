@@ -4,7 +4,8 @@
 #     compatibility layer opens by name; and the glibc and libstdc++ symbol versions that they and the binary
 #     ask for, in GLIBC_NEEDED and GLIBCXX_NEEDED.
 #   bundle_libraries(folder libraries) - copies them into folder/lib/, found through run paths relative to
-#     their own place, and the Debian copyright files of their packages into folder/licenses/.
+#     their own place, and the Debian copyright files of their packages into folder/licenses/, with a list of
+#     the packages' versions and source packages (licenses/PACKAGES).
 # Needs SDL2_LIBRARY and GRAPHICS_DRIVER (a Mesa driver, whose own libraries are the platform's) set.
 cmake_policy(VERSION 3.16) # an install script has none of the project's
 
@@ -113,6 +114,7 @@ endfunction()
 function(bundle_libraries folder libraries)
     file(MAKE_DIRECTORY ${folder}/lib ${folder}/licenses)
     find_packages("${libraries}")
+    set(packages "")
     foreach(library IN LISTS libraries)
         get_filename_component(name ${library} NAME)
         file(REAL_PATH ${library} real)
@@ -125,7 +127,12 @@ function(bundle_libraries folder libraries)
             message(FATAL_ERROR "No Debian package has ${library}: its licence is not known")
         endif()
         file(COPY_FILE /usr/share/doc/${package}/copyright ${folder}/licenses/${package}.copyright)
+        list(APPEND packages ${package})
     endforeach()
+    # Which versions, and from which source packages: where the sources are, as copyleft licences ask.
+    list(REMOVE_DUPLICATES packages)
+    execute_process(COMMAND dpkg-query -W "-f=\${Package} \${Version} (source: \${source:Package})\n" ${packages}
+        OUTPUT_FILE ${folder}/licenses/PACKAGES COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND patchelf --set-rpath $ORIGIN/lib ${folder}/show COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
