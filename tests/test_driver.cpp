@@ -1,6 +1,7 @@
 // The driver's tick and hand-over with small recording scenes: what runs on which tick, when frames are
 // presented, and that every scene is released and deleted once.
 
+#include "EventDeadline.h"
 #include "GlTestEnv.h"
 #include "driver/SceneTable.h"
 #include "driver/Show.h"
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -156,6 +159,17 @@ void PrintTo(const Queued& queued, std::ostream* out) {
     *out << queued.name;
 }
 
+// The loop takes microseconds; a loop still waiting after this waits for an event that will never come.
+constexpr std::chrono::seconds kLoopLimit{20};
+
+// How often the calling thread gave up its core of its own accord (slept or waited for something). Being
+// preempted on a busy machine does not count, so this tells a loop that sleeps from one that is only slow.
+long VoluntarySwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
 class QueuedEvents : public Handover, public ::testing::WithParamInterface<Queued> {};
 
 TEST_P(QueuedEvents, TicksAreTakenBackToBackAndAnEndRequestBehindThemEndsTheLoopAtOnce) {
@@ -168,16 +182,26 @@ TEST_P(QueuedEvents, TicksAreTakenBackToBackAndAnEndRequestBehindThemEndsTheLoop
     }
     event.type = SDL_USEREVENT;
     for (int i = 0; i < queued.ticks; ++i)
-        SDL_PushEvent(&event);
+        ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError();
     SDL_Event end{};
     end.type = queued.behind;
     end.key.keysym.sym = SDLK_ESCAPE;
-    if (queued.behind != SDL_NOEVENT)
-        SDL_PushEvent(&end);
+    if (queued.behind != SDL_NOEVENT) {
+        ASSERT_EQ(SDL_PushEvent(&end), 0) << SDL_GetError();
+    }
     journal.clear();
     int presented = 0;
-    RunEventLoop(show, [&] { ++presented; });
+    long switches;
+    {
+        const EventDeadline deadline(kLoopLimit);
+        const long before = VoluntarySwitches();
+        RunEventLoop(show, [&] { ++presented; });
+        switches = VoluntarySwitches() - before;
+        ASSERT_FALSE(deadline.Passed()) << "the loop was still waiting after " << kLoopLimit.count()
+                                        << " s: an event it waited for never came";
+    }
     EXPECT_TRUE(show.quit);
+    EXPECT_EQ(switches, 0) << "the loop slept or waited although events were queued";
     const auto draws = std::count_if(journal.begin(), journal.end(), [](const std::string& line) {
         return line.find(".Draw") != std::string::npos;
     });

@@ -2,6 +2,7 @@
 // or a quit request in every scene through the show's own event loop, and the mark by which the tick meter
 // (tools/tickmeter) tells the scenes apart.
 
+#include "EventDeadline.h"
 #include "GlTestEnv.h"
 #include "StallPass.h"
 #include "driver/SceneTable.h"
@@ -9,9 +10,13 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace {
+
+// The loop ends at the second event waiting for it; one still running after this waits for a third.
+constexpr std::chrono::seconds kLoopLimit{20};
 
 // The show's own pictures: the tests run where the show looks for data/.
 class InSourceTree {
@@ -142,7 +147,11 @@ TEST_P(EndedEarly, InTheMiddleOfEverySceneEndsOnTheNextEventAndReleasesEveryScen
     DrainEvents();
     Push(end.event());
     Push(Tick()); // the tick after the end is dropped: nothing more is drawn
-    RunEventLoop(show, [] { SDL_GL_SwapBuffers(); });
+    {
+        const EventDeadline deadline(kLoopLimit);
+        RunEventLoop(show, [] { SDL_GL_SwapBuffers(); });
+        ASSERT_FALSE(deadline.Passed()) << "the loop did not end at the event after the end request";
+    }
     EXPECT_TRUE(show.quit);
     EXPECT_EQ(calls[scene].draw, drawn);
     EXPECT_EQ(calls[scene].stop, 0) << "a scene ended early goes from current to released without Stop";

@@ -1,6 +1,7 @@
 // The tick source: what it posts, that nothing comes after Stop, and that the event loop's wait sees a tick
 // as soon as it is posted. How evenly it ticks is measured by tools/tickmeter/measure-ticks, not here.
 
+#include "EventDeadline.h"
 #include "GlTestEnv.h"
 #include "driver/EventWait.h"
 #include "driver/TickCallback.h"
@@ -75,6 +76,7 @@ TEST(EventWait, ReceivesATickWithinACoupleOfMillisecondsOfItsPosting) {
     constexpr int kTicks = 15;
     constexpr auto kIntoTheWait = std::chrono::milliseconds(3);
     constexpr auto kLookForTheWait = std::chrono::microseconds(100);
+    constexpr auto kAllTicksLimit = std::chrono::seconds(30); // the ticks take a tenth of a second
     SDL_Event event;
     SDL_PumpEvents();
     while (SDL_PollEvent(&event)) {
@@ -93,15 +95,22 @@ TEST(EventWait, ReceivesATickWithinACoupleOfMillisecondsOfItsPosting) {
         }
     });
     std::vector<double> latenciesMs;
-    for (int i = 1; i <= kTicks; ++i) {
-        waiting.store(i);
-        do
-            WaitForEvent(event);
-        while (event.type != SDL_USEREVENT);
-        const Clock::duration latency = Clock::now().time_since_epoch() - Clock::duration(postedAt.load());
-        latenciesMs.push_back(std::chrono::duration<double, std::milli>(latency).count());
+    {
+        const EventDeadline deadline(kAllTicksLimit);
+        for (int i = 1; i <= kTicks && !deadline.Passed(); ++i) {
+            waiting.store(i);
+            do
+                WaitForEvent(event);
+            while (event.type != SDL_USEREVENT && !deadline.Passed());
+            const Clock::duration latency =
+                Clock::now().time_since_epoch() - Clock::duration(postedAt.load());
+            latenciesMs.push_back(std::chrono::duration<double, std::milli>(latency).count());
+        }
+        waiting.store(kTicks); // a poster still waiting for a wait posts the rest and ends
+        poster.join();
+        ASSERT_FALSE(deadline.Passed()) << "tick " << latenciesMs.size() << " of " << kTicks
+                                        << " was not received within " << kAllTicksLimit.count() << " s";
     }
-    poster.join();
     std::nth_element(latenciesMs.begin(), latenciesMs.begin() + kTicks / 2, latenciesMs.end());
     EXPECT_LE(latenciesMs[kTicks / 2], 2.0) << "median milliseconds from posting to receiving";
 }
