@@ -1,5 +1,6 @@
-// The real show on screens of other sizes, with and without a window manager: at a still moment the whole
-// screen holds the offline renderer's frame of that moment, scaled 4:3 into the middle, with black bars.
+// The real show on screens of other sizes, with and without a window manager, and with the mark that a
+// crashed window manager leaves: at a still moment the whole screen holds the offline renderer's frame of
+// that moment, scaled 4:3 into the middle, with black bars.
 
 #include "GlTestEnv.h"
 #include "OfflineShow.h"
@@ -33,17 +34,15 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// Show time of the grab: from 26.9 s to 30 s the title scene shows its night sky alone and no pixel changes,
-// so the grab may come a second or more early or late. (Later the words slide in by frames drawn, not by
+// Show time of the grab: from 26.9 s to 30 s the title scene shows its night sky alone, so a grab in that
+// window shows one of the offline renderer's frames of it. (Later the words slide in by frames drawn, not by
 // time, and where they stop depends on how fast the machine draws.)
-constexpr double kStillSeconds = 28.5;
-// A busy machine draws slower than the tick and falls behind the show's clock, so the still moment can come
-// later than it should: the screen is grabbed again every kRegrabInterval until a grab passes, for at most
-// kLatestGrabSeconds after the first frame. A misplaced picture fails at every moment.
-constexpr auto kRegrabInterval = std::chrono::milliseconds(500);
+constexpr double kStillFromSeconds = 26.9;
+constexpr double kStillToSeconds = 30.0;
+// A busy machine hands over late, so the still window can come later than it should: it is watched for until
+// kLatestGrabSeconds after the first frame, and a grab that fails is tried again while it lasts. A misplaced
+// picture fails at every moment.
 constexpr double kLatestGrabSeconds = 45;
-// Shows at once: each draws 30 frames a second on its own large screen, and the machine has few cores.
-constexpr size_t kShowsAtOnce = 4;
 // Start-up decodes and uploads every picture, slowly when several shows start at once on a busy machine.
 constexpr auto kStartUpLimit = std::chrono::seconds(120);
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
@@ -54,20 +53,36 @@ constexpr int kEdgeMargin = 2; // screen pixels along the picture's edges that m
 // The root window's colour: it shows wherever no window covers the screen.
 constexpr unsigned long kUncovered = 0xff00ff;
 
+enum class Desktop {
+    kBare,          // no window manager
+    kWindowManager, // openbox
+    kStaleMark,     // none, but the root still names the destroyed check window of one that crashed
+};
+
 struct ScreenCase {
     int width;
     int height;
-    bool windowManager;
+    Desktop desktop;
     std::string Name() const {
-        return std::to_string(width) + "x" + std::to_string(height) + (windowManager ? "-wm" : "-bare");
+        static const char* const kSuffixes[] = {"-bare", "-wm", "-stale-wm-mark"};
+        return std::to_string(width) + "x" + std::to_string(height) + kSuffixes[static_cast<int>(desktop)];
     }
 };
 
-// Common screens, each with a window manager and on a bare X server, and the two whole scale factors.
+// Common screens, each with a window manager and on a bare X server, the two whole scale factors, and a
+// window manager's stale mark (the show fills the screen itself, as on a bare server).
 const ScreenCase kCases[] = {
-    {1280, 1024, false}, {1280, 1024, true}, {1920, 1080, false}, {1920, 1080, true},
-    {2560, 1440, false}, {2560, 1440, true}, {1024, 768, false},  {2048, 1536, false},
+    {1280, 1024, Desktop::kBare},      {1280, 1024, Desktop::kWindowManager},
+    {1920, 1080, Desktop::kBare},      {1920, 1080, Desktop::kWindowManager},
+    {2560, 1440, Desktop::kBare},      {2560, 1440, Desktop::kWindowManager},
+    {1024, 768, Desktop::kBare},       {2048, 1536, Desktop::kBare},
+    {1280, 1024, Desktop::kStaleMark},
 };
+
+// Shows at once: each keeps about a core busy drawing 30 frames a second on its own large screen.
+size_t ShowsAtOnce() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 struct Rect {
     int x, y, width, height;
@@ -114,54 +129,81 @@ private:
     pid_t pid = -1;
 };
 
+Atom WindowManagerCheck(Display* display) {
+    return XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+}
+
 bool WindowManagerAnnounced(Display* display) {
     Atom type;
     int format;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     const bool announced =
-        XGetWindowProperty(display, DefaultRootWindow(display),
-                           XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, XA_WINDOW,
-                           &type, &format, &items, &after, &data) == Success &&
+        XGetWindowProperty(display, DefaultRootWindow(display), WindowManagerCheck(display), 0, 1, False,
+                           XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
         items == 1;
     if (data)
         XFree(data);
     return announced;
 }
 
+// What a window manager that crashed leaves: the root names a check window that no longer exists. The window
+// is this connection's, so its id is not given to another client while the connection lasts.
+void LeaveStaleWindowManagerMark(Display* display) {
+    const Window root = DefaultRootWindow(display);
+    Window check = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    const auto named = reinterpret_cast<const unsigned char*>(&check);
+    XChangeProperty(display, check, WindowManagerCheck(display), XA_WINDOW, 32, PropModeReplace, named, 1);
+    XChangeProperty(display, root, WindowManagerCheck(display), XA_WINDOW, 32, PropModeReplace, named, 1);
+    XDestroyWindow(display, check);
+    XSync(display, False);
+}
+
+// A part of the screen, read in one request and converted row by row from the image's own buffer: the
+// test's X servers are 24 bits deep, 32 bits a pixel, little-endian like the machine.
 RgbImage Grab(Display* display, int x, int y, int width, int height) {
-    RgbImage grab(width, height);
     XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap);
     if (!image)
         return {};
-    for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column) {
-            const unsigned long pixel = XGetPixel(image, column, row);
-            uint8_t* out = grab.At(column, row);
-            out[0] = static_cast<uint8_t>(pixel >> 16);
-            out[1] = static_cast<uint8_t>(pixel >> 8);
-            out[2] = static_cast<uint8_t>(pixel);
+    RgbImage grab;
+    if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xff0000 &&
+        image->green_mask == 0xff00 && image->blue_mask == 0xff) {
+        grab = RgbImage(width, height);
+        for (int row = 0; row < height; ++row) {
+            const auto* in = reinterpret_cast<const uint32_t*>(image->data + row * image->bytes_per_line);
+            uint8_t* out = grab.At(0, row);
+            for (int column = 0; column < width; ++column, out += 3) {
+                out[0] = static_cast<uint8_t>(in[column] >> 16);
+                out[1] = static_cast<uint8_t>(in[column] >> 8);
+                out[2] = static_cast<uint8_t>(in[column]);
+            }
         }
+    }
     XDestroyImage(image);
     return grab;
 }
 
-// The first frame is seen where this design point shows the colour that the renderer's first frame has
-// there (or within kFirstFrameReach of it, as scaling rounds): a place in the open sky of the first scene.
-// Nothing else on the screen (the uncovered root, a black window, a window manager's frame) has it.
-constexpr int kFirstFrameX = 512;
-constexpr int kFirstFrameY = 200;
-constexpr int kFirstFrameReach = 2;
+// Scaling rounds: a screen pixel shows the design pixel it belongs to or one within kReach of it.
+constexpr int kReach = 2;
 
-bool IsFirstFrameColour(const uint8_t* screen, const RgbImage& firstFrame) {
-    for (int y = kFirstFrameY - kFirstFrameReach; y <= kFirstFrameY + kFirstFrameReach; ++y)
-        for (int x = kFirstFrameX - kFirstFrameReach; x <= kFirstFrameX + kFirstFrameReach; ++x) {
-            const uint8_t* design = firstFrame.At(x, y);
+bool ShowsDesignColour(const uint8_t* screen, const RgbImage& frame, int designX, int designY) {
+    for (int y = std::max(designY - kReach, 0); y <= std::min(designY + kReach, frame.height - 1); ++y)
+        for (int x = std::max(designX - kReach, 0); x <= std::min(designX + kReach, frame.width - 1); ++x) {
+            const uint8_t* design = frame.At(x, y);
             if (screen[0] == design[0] && screen[1] == design[1] && screen[2] == design[2])
                 return true;
         }
     return false;
 }
+
+// The first frame is seen where this design point shows the colour that the renderer's first frame has
+// there: a place in the open sky of the first scene. Nothing else on the screen (the uncovered root, a black
+// window, a window manager's frame) has it.
+constexpr int kFirstFrameX = 512;
+constexpr int kFirstFrameY = 200;
+
+// The design row across the night sky whose screen row is watched for the still window.
+constexpr int kStillRowY = 384;
 
 // Pixels of `grab` that are not black outside `area` (and its rounding margin).
 int NonBlackBarPixels(const RgbImage& grab, Rect area) {
@@ -220,37 +262,63 @@ int PixelsOffWholeBlocks(const RgbImage& grab, Rect area, const RgbImage& frame)
     return count;
 }
 
-// Why `grab` is not the reference frame scaled 4:3 into the middle of the screen with black bars; empty when
-// it is. `psnr` is the thumbnail's PSNR against the reference.
-std::string CheckGrab(const RgbImage& grab, const ScreenCase& screen, const RgbImage& reference,
+// One of the offline renderer's frames of the still window, with its thumbnail.
+struct StillFrame {
+    RgbImage frame;
+    std::vector<double> thumbnail;
+};
+
+// Whether the screen's row through design row kStillRowY shows one of `stills`, pixel for pixel: one small
+// request, cheap enough to send often, where a whole screen takes seconds to read on a busy machine.
+bool StillRowShowing(Display* display, Rect area, const std::vector<StillFrame>& stills) {
+    const RgbImage row =
+        Grab(display, area.x, area.y + kStillRowY * area.height / kScreenHeight, area.width, 1);
+    return row.width > 0 && std::any_of(stills.begin(), stills.end(), [&](const StillFrame& still) {
+               for (int x = 0; x < row.width; ++x)
+                   if (!ShowsDesignColour(row.At(x, 0), still.frame, x * kScreenWidth / area.width,
+                                          kStillRowY))
+                       return false;
+               return true;
+           });
+}
+
+// Why `grab` is none of the still frames scaled 4:3 into the middle of the screen with black bars; empty
+// when it is one. `psnr` is the grab's thumbnail PSNR against the still frame most like it.
+std::string CheckGrab(const RgbImage& grab, const ScreenCase& screen, const std::vector<StillFrame>& stills,
                       double& psnr) {
     const Rect area = PictureArea(screen.width, screen.height);
-    psnr = PsnrDb(Thumbnail(grab, area), Thumbnail(reference, {0, 0, kScreenWidth, kScreenHeight}));
+    const std::vector<double> thumbnail = Thumbnail(grab, area);
+    psnr = 0;
+    for (const StillFrame& still : stills)
+        psnr = std::max(psnr, PsnrDb(thumbnail, still.thumbnail));
     if (const int pixels = NonBlackBarPixels(grab, area))
         return std::to_string(pixels) + " bar pixels that are not black";
     if (psnr < kMinPsnrDb)
         return "thumbnail PSNR " + std::to_string(psnr) + " dB, below " + std::to_string(kMinPsnrDb);
-    if (area.width % kScreenWidth == 0) {
-        if (const int pixels = PixelsOffWholeBlocks(grab, area, reference))
-            return std::to_string(pixels) +
-                   " pixels off their blocks: at a whole factor every design pixel is a "
-                   "block of its own colour";
-    }
+    if (area.width % kScreenWidth != 0)
+        return "";
+    int fewestOff = area.width * area.height;
+    for (const StillFrame& still : stills)
+        fewestOff = std::min(fewestOff, PixelsOffWholeBlocks(grab, area, still.frame));
+    if (fewestOff > 0)
+        return std::to_string(fewestOff) +
+               " pixels off their blocks: at a whole factor every design pixel is a block of its own colour";
     return "";
 }
 
 // The whole screen at the still moment, or at the last try; on failure the reason, with the screen as it
-// was then. `psnr` is the grab's thumbnail PSNR against the reference frame.
+// was then. `psnr` is the grab's thumbnail PSNR against the still frame most like it.
 struct CaseResult {
     RgbImage grab;
     std::string failure;
     double psnr = 0;
 };
 
-// Starts the show on a screen of its own and grabs the screen kStillSeconds after its first frame appeared,
-// then again until the grab shows `reference` in its place (CheckGrab). The root window is painted
-// kUncovered first, so a screen the show's window leaves uncovered shows it.
-CaseResult RunCase(const ScreenCase& screen, const RgbImage& firstFrame, const RgbImage& reference) {
+// Starts the show on a screen of its own and grabs the screen once the still window shows, until a grab
+// shows one of `stills` in its place (CheckGrab). The root window is painted kUncovered first, so a screen
+// the show's window leaves uncovered shows it.
+CaseResult RunCase(const ScreenCase& screen, const RgbImage& firstFrame,
+                   const std::vector<StillFrame>& stills) {
     XvfbServer x(std::to_string(screen.width) + "x" + std::to_string(screen.height));
     if (x.name.empty())
         return {{}, "could not start Xvfb"};
@@ -263,18 +331,23 @@ CaseResult RunCase(const ScreenCase& screen, const RgbImage& firstFrame, const R
 
     CaseResult result;
     std::unique_ptr<DisplayClient> windowManager;
-    if (screen.windowManager) {
+    if (screen.desktop == Desktop::kWindowManager) {
         windowManager =
             std::make_unique<DisplayClient>(std::vector<std::string>{"openbox", "--sm-disable"}, x.name);
         const auto deadline = SteadyClock::now() + kStartUpLimit;
         while (!WindowManagerAnnounced(display) && SteadyClock::now() < deadline)
             std::this_thread::sleep_for(kPollInterval);
     }
-    if (screen.windowManager && !WindowManagerAnnounced(display)) {
+    if (screen.desktop == Desktop::kStaleMark)
+        LeaveStaleWindowManagerMark(display);
+    if (screen.desktop == Desktop::kWindowManager && !WindowManagerAnnounced(display)) {
         result.failure = "openbox did not start";
     } else {
         ShowProcess show({"DISPLAY=" + x.name}, SHOW_BINARY, SHOW_SOURCE_DIR,
                          fs::absolute("stdout-" + screen.Name() + ".txt").string());
+        const auto endedEarly = [&] {
+            return "the show ended early, status " + std::to_string(show.Wait()) + ": " + show.Output();
+        };
         const Rect area = PictureArea(screen.width, screen.height);
         const int probeX = area.x + kFirstFrameX * area.width / kScreenWidth;
         const int probeY = area.y + kFirstFrameY * area.height / kScreenHeight;
@@ -282,24 +355,32 @@ CaseResult RunCase(const ScreenCase& screen, const RgbImage& firstFrame, const R
         bool shown = false;
         while (!shown && show.Running() && SteadyClock::now() < deadline) {
             std::this_thread::sleep_for(kPollInterval);
-            shown = IsFirstFrameColour(Grab(display, probeX, probeY, 1, 1).At(0, 0), firstFrame);
+            const RgbImage probe = Grab(display, probeX, probeY, 1, 1);
+            shown =
+                probe.width == 1 && ShowsDesignColour(probe.At(0, 0), firstFrame, kFirstFrameX, kFirstFrameY);
         }
         if (!shown) {
             result.grab = Grab(display, 0, 0, screen.width, screen.height);
-            result.failure = "the first frame was not seen where it belongs";
+            result.failure = show.Running() ? "the first frame was not seen where it belongs" : endedEarly();
         } else {
-            const auto firstFrameSeen = SteadyClock::now();
-            const auto lastTry = firstFrameSeen + std::chrono::duration<double>(kLatestGrabSeconds);
-            std::this_thread::sleep_until(firstFrameSeen + std::chrono::duration<double>(kStillSeconds));
+            // The show's clock started some time before its first frame was seen (a busy machine draws the
+            // first frame slowly), so the still window is watched for from the first frame on; the whole
+            // screen is read once the watched row shows it, and at the last try.
+            const auto lastTry = SteadyClock::now() + std::chrono::duration<double>(kLatestGrabSeconds);
             for (;;) {
-                result.grab = Grab(display, 0, 0, screen.width, screen.height);
-                result.failure = CheckGrab(result.grab, screen, reference, result.psnr);
-                if (result.failure.empty() || SteadyClock::now() >= lastTry)
-                    break;
-                std::this_thread::sleep_for(kRegrabInterval);
+                const bool last = SteadyClock::now() >= lastTry;
+                if (last || StillRowShowing(display, area, stills)) {
+                    result.grab = Grab(display, 0, 0, screen.width, screen.height);
+                    result.failure = result.grab.width == 0
+                                         ? "the screen could not be read"
+                                         : CheckGrab(result.grab, screen, stills, result.psnr);
+                    if (result.failure.empty() || last)
+                        break;
+                }
+                std::this_thread::sleep_for(kPollInterval);
             }
             if (!show.Running())
-                result.failure = "the show ended early: " + show.Output();
+                result.failure = endedEarly();
         }
     }
     XCloseDisplay(display);
@@ -320,6 +401,27 @@ RgbImage PlayTo(OfflineShow& show, int tick) {
     return frame;
 }
 
+// The offline renderer's distinct frames from show time `from` to `to`, the show having been played up to
+// them.
+std::vector<StillFrame> StillFrames(OfflineShow& show, double from, double to) {
+    std::vector<StillFrame> stills;
+    const int first = NearestTick(from), last = NearestTick(to);
+    show.Play(
+        [&](const PresentedTick& presented) {
+            if (presented.tick < first)
+                return true;
+            RgbImage frame = ReadBackFrame(kScreenWidth, kScreenHeight);
+            const bool seen = std::any_of(stills.begin(), stills.end(), [&](const StillFrame& still) {
+                return still.frame.pixels == frame.pixels;
+            });
+            if (!seen)
+                stills.push_back({frame, Thumbnail(frame, {0, 0, kScreenWidth, kScreenHeight})});
+            return presented.tick < last;
+        },
+        last);
+    return stills;
+}
+
 TEST(ScreenSizes, WholeFrameScaledIntoTheMiddleWithBlackBars) {
     // Grabs are kept beside the test for a look: screen-grabs/WIDTHxHEIGHT-wm.png or -bare.png.
     const fs::path grabs = fs::current_path() / "screen-grabs";
@@ -332,13 +434,14 @@ TEST(ScreenSizes, WholeFrameScaledIntoTheMiddleWithBlackBars) {
     ASSERT_TRUE(offline.Init() && offline.Begin(0));
     const RgbImage firstFrame = PlayTo(offline, 1);
     ASSERT_EQ(firstFrame.width, kScreenWidth) << "the offline renderer drew no frame";
-    const RgbImage reference = PlayTo(offline, NearestTick(kStillSeconds));
-    ASSERT_EQ(reference.width, kScreenWidth) << "the offline renderer drew no frame";
+    const std::vector<StillFrame> stills = StillFrames(offline, kStillFromSeconds, kStillToSeconds);
+    ASSERT_FALSE(stills.empty()) << "the offline renderer drew no frame";
+    std::printf("%zu distinct frames in the still window, %zu shows at once\n", stills.size(), ShowsAtOnce());
     std::vector<CaseResult> results(std::size(kCases));
-    for (size_t first = 0; first < std::size(kCases); first += kShowsAtOnce) {
+    for (size_t first = 0; first < std::size(kCases); first += ShowsAtOnce()) {
         std::vector<std::thread> runs;
-        for (size_t i = first; i < std::min(first + kShowsAtOnce, std::size(kCases)); ++i)
-            runs.emplace_back([&, i] { results[i] = RunCase(kCases[i], firstFrame, reference); });
+        for (size_t i = first; i < std::min(first + ShowsAtOnce(), std::size(kCases)); ++i)
+            runs.emplace_back([&, i] { results[i] = RunCase(kCases[i], firstFrame, stills); });
         for (std::thread& run : runs)
             run.join();
     }

@@ -14,26 +14,43 @@ namespace {
 constexpr const char* kScaleMethod = "SDL12COMPAT_SCALE_METHOD";
 constexpr const char* kNearest = "nearest";
 
+// Set by NoteXError while the window manager's marks are read.
+bool xErrorSeen = false;
+
+int NoteXError(Display*, XErrorEvent*) {
+    xErrorSeen = true;
+    return 0;
+}
+
+// The window that `window`'s check property names, or None.
+Window CheckWindowOf(Display* display, Window window, Atom check) {
+    Atom type;
+    int format;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window named = None;
+    if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &items, &after,
+                           &data) == Success &&
+        data && items == 1 && format == 32)
+        named = *reinterpret_cast<Window*>(data);
+    if (data)
+        XFree(data);
+    return named;
+}
+
 // A window manager that follows the desktop conventions names its check window on the root window, and the
-// check window names itself.
+// check window names itself. One that crashed leaves the root naming a destroyed window, whose reading
+// raises an X error; Xlib's default handler would end the show, so any error here means no window manager.
 bool WindowManagerRuns(Display* display) {
+    XSync(display, False); // earlier requests' errors go to the handler they were meant for
+    xErrorSeen = false;
+    const XErrorHandler previous = XSetErrorHandler(NoteXError);
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    auto checkWindowOf = [&](Window window) {
-        Atom type;
-        int format;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        Window named = None;
-        if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &items, &after,
-                               &data) == Success &&
-            data && items == 1 && format == 32)
-            named = *reinterpret_cast<Window*>(data);
-        if (data)
-            XFree(data);
-        return named;
-    };
-    const Window wm = checkWindowOf(DefaultRootWindow(display));
-    return wm != None && checkWindowOf(wm) == wm;
+    const Window wm = CheckWindowOf(display, DefaultRootWindow(display), check);
+    const bool named = wm != None && CheckWindowOf(display, wm, check) == wm;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return named && !xErrorSeen;
 }
 
 } // namespace
@@ -56,9 +73,10 @@ void CoverScreenWithoutWindowManager() {
         info.info.x11.lock_func();
     if (!WindowManagerRuns(display)) {
         XWindowAttributes root;
-        XGetWindowAttributes(display, DefaultRootWindow(display), &root);
-        XMoveResizeWindow(display, info.info.x11.window, 0, 0, root.width, root.height);
-        XFlush(display);
+        if (XGetWindowAttributes(display, DefaultRootWindow(display), &root)) {
+            XMoveResizeWindow(display, info.info.x11.window, 0, 0, root.width, root.height);
+            XFlush(display);
+        }
     }
     if (info.info.x11.unlock_func)
         info.info.x11.unlock_func();
