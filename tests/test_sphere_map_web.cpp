@@ -80,11 +80,12 @@ struct TexCoord {
     float s, t;
 };
 
-// The texture coordinates of `count` points that `emit` draws, read back through feedback mode. A
-// projection that takes in every point keeps them all.
+// The texture coordinates of the vertices of the `count` triangles that `emit` draws, in order, read back
+// through feedback mode. A projection that takes in every vertex keeps them all.
 std::vector<TexCoord> FeedbackTexCoords(size_t count, const std::function<void()>& emit) {
-    constexpr size_t kPointFloats = 1 + 3 + 4 + 4; // token, window position, colour, texture coordinates
-    std::vector<GLfloat> buffer(count * kPointFloats);
+    constexpr size_t kVertexFloats = 3 + 4 + 4;               // window position, colour, texture coordinates
+    constexpr size_t kTriangleFloats = 2 + 3 * kVertexFloats; // token and vertex count first
+    std::vector<GLfloat> buffer(count * kTriangleFloats);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -98,11 +99,15 @@ std::vector<TexCoord> FeedbackTexCoords(size_t count, const std::function<void()
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     std::vector<TexCoord> coords;
-    for (GLint i = 0; i + kPointFloats <= static_cast<size_t>(used); i += kPointFloats) {
-        if (buffer[i] != GL_POINT_TOKEN)
+    for (GLint i = 0; i < used;) {
+        if (buffer[i] != GL_POLYGON_TOKEN)
             return {};
-        const GLfloat* texture = &buffer[i + 1 + 3 + 4];
-        coords.push_back({texture[0] / texture[3], texture[1] / texture[3]});
+        const int vertices = static_cast<int>(buffer[i + 1]);
+        i += 2;
+        for (int v = 0; v < vertices; ++v, i += kVertexFloats) {
+            const GLfloat* texture = &buffer[i + 3 + 4];
+            coords.push_back({texture[0] / texture[3], texture[1] / texture[3]});
+        }
     }
     return coords;
 }
@@ -124,13 +129,14 @@ TEST_P(BrowserSphereMap, GivesTheGlsCoordinates) {
     glLoadIdentity();
     view.transform(view.ballTime);
 
-    const std::vector<TexCoord> expected = FeedbackTexCoords(vertices.size(), [&] {
+    const size_t triangles = vertices.size() / 3;
+    const std::vector<TexCoord> expected = FeedbackTexCoords(triangles, [&] {
         glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
         glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
         glEnable(GL_TEXTURE_GEN_S);
         glEnable(GL_TEXTURE_GEN_T);
         glEnable(GL_NORMALIZE);
-        glBegin(GL_POINTS);
+        glBegin(GL_TRIANGLES);
         for (const SurfaceVertex& vertex : vertices) {
             glNormal3fv(vertex.normal);
             glVertex3fv(vertex.pos);
@@ -140,20 +146,20 @@ TEST_P(BrowserSphereMap, GivesTheGlsCoordinates) {
         glDisable(GL_TEXTURE_GEN_T);
         glDisable(GL_NORMALIZE);
     });
-    const std::vector<TexCoord> computed = FeedbackTexCoords(vertices.size(), [&] {
+    const std::vector<TexCoord> computed = FeedbackTexCoords(triangles, [&] {
         SetUpSphereMap();
         BeginSphereMap();
-        glBegin(GL_POINTS);
+        BeginSurface();
         EmitSphereMapped(vertices.data(), static_cast<int>(vertices.size()));
-        glEnd();
+        EndSurface();
         EndSphereMap();
     });
     glDisable(GL_TEXTURE_2D);
     glDeleteTextures(1, &texture);
     glLoadIdentity();
 
-    ASSERT_EQ(expected.size(), vertices.size()) << "points read back from the GL's generation";
-    ASSERT_EQ(computed.size(), vertices.size()) << "points read back from the browser's";
+    ASSERT_EQ(expected.size(), vertices.size()) << "vertices read back from the GL's generation";
+    ASSERT_EQ(computed.size(), vertices.size()) << "vertices read back from the browser's";
     float largest = 0;
     size_t worst = 0;
     for (size_t i = 0; i < vertices.size(); ++i) {
