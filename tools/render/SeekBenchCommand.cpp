@@ -62,12 +62,14 @@ int RunSeekBench(OfflineShow& show) {
         allSeeksMs.push_back(ms);
     }
     std::vector<double> forwardMs, backMs;
+    // The seek to the starting place is finished first, so that its drawing is not timed with the step.
+    const auto goTo = [&](int tick) { TimedMs([&] { seek.SeekTo(tick); }); };
     for (int i = 0; i < kSteps; ++i) {
         const int at = anyTick(random);
-        seek.SeekTo(at);
+        goTo(at);
         if (at < lastTick)
             forwardMs.push_back(TimedMs([&] { seek.SeekTo(at + 1); }));
-        seek.SeekTo(at);
+        goTo(at);
         if (at > 1)
             backMs.push_back(TimedMs([&] { seek.SeekTo(at - 1); }));
     }
