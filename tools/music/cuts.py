@@ -111,9 +111,7 @@ def peaks(values):
 def events(render_timeline=None):
     """(seconds, kind, what) of every hand-over (kind "cut") and visible event (kind "event"), in show
     order."""
-    starts, _ = tl.scene_starts()
-    if render_timeline:
-        starts = rendered_starts(render_timeline)
+    starts = rendered_starts(render_timeline) if render_timeline else tl.scene_starts()[0]
     found = [(starts[name], "cut", name + " begins") for name, _, _ in tl.SCENES[1:]]
     moments = {name: moments for name, _, moments in tl.SCENES}
     for scene, key, what in VISIBLE:
@@ -222,10 +220,11 @@ def draw_spectrogram(mags, times, values, at, what, out_dir):
     curve = values[frames][columns] / max(1e-9, values[frames].max())
     base = height - 1
     draw.line([(x, base - int(v * (flux_height - 4))) for x, v in enumerate(curve)], fill=(120, 220, 120))
-    x_of = lambda t: int((t - times[frames[0]]) / (times[frames[-1]] - times[frames[0]]) * (width - 1))  # noqa
+    first, last = times[frames[0]], times[frames[-1]]
     for t, colour in ((at - TICK_SECONDS, (140, 140, 140)), (at + TICK_SECONDS, (140, 140, 140)),
                       (at, (255, 255, 255))):
-        draw.line([(x_of(t), 0), (x_of(t), height)], fill=colour)
+        x = int((t - first) / (last - first) * (width - 1))
+        draw.line([(x, 0), (x, height)], fill=colour)
     draw.text((4, 2), f"{at:.3f} s  {what}  (0-16 kHz, onset flux below)", fill=(255, 255, 255))
     name = f"{at:08.3f}_" + "".join(c if c.isalnum() else "_" for c in what).strip("_") + ".png"
     image.save(os.path.join(out_dir, name))
