@@ -200,4 +200,30 @@ TEST_F(WarmedAndCold, EverySceneDrawsTheSameFrames) {
     }
 }
 
+// The start-up present shows the cleared frame once, and the show's first frame starts from a cleared buffer
+// whatever the swap left in it.
+TEST(WarmUpPresenting, ShowsTheClearedFrameOnceAndLeavesItCleared) {
+    glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], kClearColour[3]);
+    glClearDepth(0.5);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); // a frame that is not the cleared one
+    glClearDepth(1.0);
+    std::vector<std::vector<GLubyte>> presented;
+    WarmUpPresenting([&] {
+        presented.push_back(ReadBuffer<GLubyte>(GL_RGBA, GL_UNSIGNED_BYTE));
+        glClearColor(1, 0, 0, 1); // what a swap may leave behind
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], kClearColour[3]);
+    });
+    const std::vector<GLubyte> cleared = ReadBuffer<GLubyte>(GL_RGBA, GL_UNSIGNED_BYTE);
+    const std::vector<GLfloat> depth = ReadBuffer<GLfloat>(GL_DEPTH_COMPONENT, GL_FLOAT);
+    glClearColor(0, 0, 0, 0);
+
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_EQ(presented[0], cleared);
+    for (size_t i = 0; i < cleared.size(); ++i)
+        ASSERT_EQ(cleared[i], static_cast<GLubyte>(kClearColour[i % 4] * 255 + 0.5f)) << "byte " << i;
+    for (size_t i = 0; i < depth.size(); ++i)
+        ASSERT_EQ(depth[i], 1.0f) << "pixel " << i;
+}
+
 } // namespace

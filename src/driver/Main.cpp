@@ -97,6 +97,7 @@ int main() {
         return 1;
     }
     WarmUpDrawing();
+    WarmUpPresenting(PresentFrame);
 
     TickSource ticks;
     if (!ticks.Start()) {

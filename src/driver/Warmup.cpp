@@ -84,3 +84,10 @@ void WarmUpDrawing() {
     glPopAttrib();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
+
+void WarmUpPresenting(const std::function<void()>& present) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    present();
+    // A swap leaves the back buffer undefined.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
