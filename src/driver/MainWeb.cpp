@@ -10,6 +10,8 @@
 #include "driver/Show.h"
 #include "driver/ShowSeek.h"
 #include "driver/ShowTime.h"
+#include "driver/Warmup.h"
+#include "driver/Warmup.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -60,7 +62,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "--at") == 0)
         DrawFrameAt(std::atof(argv[2]), std::move(seek));
-    else
+    else {
+        WarmUpDrawing();
         ServePlayer(std::move(seek), argc == 2 && std::strcmp(argv[1], "--measure") == 0);
+    }
     return 0;
 }

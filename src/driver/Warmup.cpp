@@ -1,5 +1,7 @@
 #include "driver/Warmup.h"
 
+#include "driver/WarmupGlState.h"
+
 #include "gfx/GImage.h"
 #include "gfx/GPixMap.h"
 
@@ -70,18 +72,14 @@ void DrawEveryObjectIn(const SceneDrawState& state) {
 } // namespace
 
 void WarmUpDrawing() {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    glPushMatrix();
+    KeepGlState();
     // One pixel at the corner: the driver's work is per draw, whatever the draw covers.
     glViewport(0, 0, 1, 1);
     glScissor(0, 0, 1, 1);
     glEnable(GL_SCISSOR_TEST);
     for (const SceneDrawState& state : kSceneDrawStates)
         DrawEveryObjectIn(state);
-    glPopMatrix();
-    glPopClientAttrib();
-    glPopAttrib();
+    PutGlStateBack();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
