@@ -11,7 +11,6 @@
 #include "driver/ShowSeek.h"
 #include "driver/ShowTime.h"
 #include "driver/Warmup.h"
-#include "driver/Warmup.h"
 
 #include <GL/gl.h>
 #include <SDL.h>

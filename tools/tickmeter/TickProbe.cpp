@@ -6,9 +6,10 @@
 // slower than it ticks handles a quit request only after its queued ticks, so a report of a part of the show
 // must not wait for the exit. TICK_PROBE_SCENES names the scenes in show order, separated by spaces.
 //
-// It also counts the GL driver's look-ups in its shader cache on the main thread: the driver makes one for
-// each drawing state that it meets for the first time, just before it generates (or loads) the code for it,
-// so one after the first scene's start is a frame that waits for that work.
+// It also times the start-up, from the program's start to the first tick that it receives, and counts the GL
+// driver's look-ups in its shader cache on the main thread: the driver makes one for each drawing state that
+// it meets for the first time, just before it generates (or loads) the code for it, so one after the first
+// scene's start is a frame that waits for that work.
 
 #include "TickStats.h"
 
@@ -151,9 +152,13 @@ struct Report {
             return;
         std::fputs(TickReport(posted.Times(), received.Times(), Frames(), sceneNames).c_str(), out);
         std::fputs(ShaderLookupReport(lookups.atStartup, lookups.perScene, sceneNames).c_str(), out);
+        if (received.count.load(std::memory_order_acquire) > 0)
+            std::fprintf(out, "start-up: %.0f ms from the program's start to its first tick\n",
+                         received.ms[0] - startMs);
         if (out != stderr)
             std::fclose(out);
     }
+    double startMs = NowMs(); // the probe is loaded with the program, before its main starts
     std::string outPath;
     double windowMs = 0; // 0: report at exit
     std::vector<std::string> sceneNames;

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr double kTickMs = 33.0;
+// The frames just after a cut, where a scene's first draws can hold up the next ticks.
+constexpr size_t kCutFrames = 5;
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -80,20 +82,23 @@ std::string TickReport(const std::vector<double>& postedMs, const std::vector<do
             scenes[frame.scene].push_back(&frame);
     if (scenes.empty())
         return report;
-    report += Format("\n%-25s   %-26s   %-26s\n", "scene class        frames", "start after tick ms",
+    report += Format("\n%-25s   %-35s   %-26s\n", "scene class        frames", "start after tick ms",
                      "draw+swap ms");
-    report +=
-        Format("%-25s   %8s %8s %8s   %8s %8s %8s\n", "", "median", "p95", "max", "median", "p95", "max");
+    report += Format("%-25s   %8s %8s %8s %8s   %8s %8s %8s\n", "", "median", "p95", "max", "first 5",
+                     "median", "p95", "max");
     for (const auto& [scene, sceneFrames] : scenes) {
         std::vector<double> sceneLate, drawSwap;
+        double cutLate = 0; // the latest start among the scene's first frames
         for (const FrameTimes* frame : sceneFrames) {
+            if (sceneLate.size() < kCutFrames)
+                cutLate = std::max(cutLate, frame->lateMs);
             sceneLate.push_back(frame->lateMs);
             if (frame->drawSwapMs >= 0)
                 drawSwap.push_back(frame->drawSwapMs);
         }
         const std::string name = scene < static_cast<int>(sceneNames.size()) ? sceneNames[scene] : "?";
-        report += Format("%-5d %-12s %6zu   %s   %s\n", scene, name.c_str(), sceneFrames.size(),
-                         SummaryColumns(sceneLate).c_str(), SummaryColumns(drawSwap).c_str());
+        report += Format("%-5d %-12s %6zu   %s %8.2f   %s\n", scene, name.c_str(), sceneFrames.size(),
+                         SummaryColumns(sceneLate).c_str(), cutLate, SummaryColumns(drawSwap).c_str());
     }
     return report;
 }

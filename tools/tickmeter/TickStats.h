@@ -24,8 +24,8 @@ struct FrameTimes {
 };
 
 // The report of one run, as text: the posted and the received ticks' statistics, how late the frames
-// started, and per scene (named by `sceneNames` where it has the index) how late its frames started and how
-// long drawing and swapping took.
+// started, and per scene (named by `sceneNames` where it has the index) how late its frames started (and the
+// latest of its first five, just after the cut) and how long drawing and swapping took.
 std::string TickReport(const std::vector<double>& postedMs, const std::vector<double>& receivedMs,
                        const std::vector<FrameTimes>& frames, const std::vector<std::string>& sceneNames);
 
