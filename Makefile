@@ -151,7 +151,8 @@ serve-web: web
 	$(PYTHON) -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory out/web
 
 # The browser build measured in headless chromium (tools/web/measure-page): the page's weight gzipped, the time
-# to its start screen, and each scene's median tick time in play mode beside `show-render bench`'s.
+# to its start screen, seeks, and each scene's median tick time in play mode beside `show-render bench`'s, with
+# WebGL on chromium's own renderer and then on the display's GL driver (the one the bench draws with).
 web-bench: web render-build
 	$(ON_DISPLAY) $(RENDER) bench >out/bench.json
-	$(PYTHON) tools/web/measure-page out/web out/bench.json
+	$(ON_DISPLAY) $(PYTHON) tools/web/measure-page out/web out/bench.json

@@ -12,12 +12,18 @@ import threading
 import time
 
 CHROMIUM = "/usr/bin/chromium"
-# Software WebGL, and nothing that reaches for the network.
+# Nothing that reaches for the network.
 FLAGS = [
-    "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-quic",
-    "--remote-debugging-pipe", "--autoplay-policy=user-gesture-required", "about:blank",
+    "--headless=new", "--no-first-run", "--disable-background-networking", "--disable-component-update",
+    "--disable-sync", "--disable-quic", "--remote-debugging-pipe", "--autoplay-policy=user-gesture-required",
+    "about:blank",
 ]
+# Where WebGL draws: chromium's own software renderer, which needs no display (the tests' choice), or the
+# display's GL driver, the one that the native show draws with (under Xvfb, the same software rasterizer).
+BACKENDS = {
+    "swiftshader": ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+    "gl": ["--use-angle=gl", "--ignore-gpu-blocklist"],
+}
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -41,11 +47,11 @@ def serve(directory):
 class Browser:
     """One headless chromium with one page; every call raises on a protocol error or after `timeout` s."""
 
-    def __init__(self, width=1024, height=768, extra_flags=()):
+    def __init__(self, width=1024, height=768, extra_flags=(), backend="swiftshader"):
         self.profile = tempfile.mkdtemp(prefix="show-chromium-")
         to_browser_r, self.to_browser = os.pipe()
         self.from_browser, from_browser_w = os.pipe()
-        flags = FLAGS + list(extra_flags) + (["--no-sandbox"] if os.geteuid() == 0 else [])
+        flags = BACKENDS[backend] + FLAGS + list(extra_flags) + (["--no-sandbox"] if os.geteuid() == 0 else [])
         self.process = subprocess.Popen(
             [CHROMIUM, "--user-data-dir=" + self.profile, "--window-size=%d,%d" % (width, height)] + flags,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, close_fds=False,

@@ -1,7 +1,9 @@
 // The page around the show: a start screen until the viewer's click, which the browser needs before any
 // sound, then the show as a player (controls.js) with its music, from the start or from the moment that the
 // address names (#t=SECONDS); or, with ?at=SECONDS, one frame of the show drawn with no sound and no click,
-// for checking (the title becomes "ready").
+// for checking (the title becomes "ready"). The load's steps leave performance marks (`runtime`: the
+// WebAssembly and the packed data/ in place; `scenes`: every scene loaded and the GL warmed up; `music`: the
+// track decoded; `ready`), which the page's measure reads.
 'use strict';
 (function () {
   const kMusicPath = 'data/muzon_dlya_tarvik.ogg';
@@ -180,7 +182,8 @@
     volume = audio.createGain();
     volume.connect(audio.destination);
     try {
-      decoding = audio.decodeAudioData(Module.FS.readFile(kMusicPath).buffer).catch(() => null);
+      decoding = audio.decodeAudioData(Module.FS.readFile(kMusicPath).buffer)
+                     .then(decoded => (performance.mark('music'), decoded), () => null);
     } catch (missing) {
       decoding = Promise.resolve(null);
     }
@@ -188,12 +191,14 @@
 
   // Every scene loaded: once the music is decoded too, the viewer may start.
   function onShowReady() {
+    performance.mark('scenes');
     timeline = JSON.parse(Module.ccall('ShowTimeline', 'string'));
     decoding.then(decoded => {
       if (!decoded)
         return say('Unable to load music', 'error');
       music = decoded;
       say(matchMedia('(pointer: coarse)').matches ? 'tap to start' : 'click to start', 'ready');
+      performance.mark('ready');
       screen.onclick = start;
     });
   }
@@ -239,7 +244,11 @@
     doNotCaptureKeyboard: true, // the page hears the keys; the rest stay the browser's
     print: text => console.log(text),
     printErr: text => console.warn(text),
-    onRuntimeInitialized: () => at === null && decodeMusic(),
+    onRuntimeInitialized: () => {
+      performance.mark('runtime');
+      if (at === null)
+        decodeMusic();
+    },
     onShowReady: onShowReady,
     musicSeconds: () => player.musicSeconds(),
     onShowEnd: onShowEnd,
