@@ -182,8 +182,10 @@
     volume = audio.createGain();
     volume.connect(audio.destination);
     try {
-      decoding = audio.decodeAudioData(Module.FS.readFile(kMusicPath).buffer)
-                     .then(decoded => (performance.mark('music'), decoded), () => null);
+      decoding = audio.decodeAudioData(Module.FS.readFile(kMusicPath).buffer).then(decoded => {
+        performance.mark('music');
+        return decoded;
+      }, () => null);
     } catch (missing) {
       decoding = Promise.resolve(null);
     }
