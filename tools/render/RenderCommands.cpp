@@ -40,6 +40,8 @@ int RunRenderCommand(OfflineShow& show, const RenderOptions& options) {
         return RunSheet(show, options);
     case RenderCommand::Video:
         return RunVideo(show, options);
+    case RenderCommand::Light:
+        return RunLight(show, options);
     case RenderCommand::Timeline:
         return RunTimeline(show);
     case RenderCommand::Bench:

@@ -11,6 +11,7 @@ int RunRenderCommand(OfflineShow& show, const RenderOptions& options);
 int RunFrames(OfflineShow& show, const RenderOptions& options);
 int RunSheet(OfflineShow& show, const RenderOptions& options);
 int RunVideo(OfflineShow& show, const RenderOptions& options);
+int RunLight(OfflineShow& show, const RenderOptions& options);
 int RunTimeline(OfflineShow& show);
 int RunBench(OfflineShow& show);
 int RunSeekBench(OfflineShow& show);

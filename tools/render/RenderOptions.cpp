@@ -21,13 +21,18 @@ const char* const kRenderUsage =
     "                                        show or its first S s; --scale enlarges it to WxH (even sizes)\n"
     "                                        with nearest-neighbour scaling, which keeps the pixel art "
     "sharp\n"
+    "  light [--length S] [--cell N] --out FILE\n"
+    "                                        every tick's frame in linear light for the flash analyser\n"
+    "                                        (tools/flashes): each N x N square of pixels (default 4; N\n"
+    "                                        divides 256) averaged into one cell, as 32-bit floats\n"
     "  timeline                              the tick and show time at which every scene starts and ends\n"
     "  bench                                 per-scene tick times, start-up time and peak memory: JSON on\n"
     "                                        stdout, a table on stderr\n"
     "  seekbench                             times of 100 seeks to random ticks, per target scene, and of\n"
     "                                        steps one tick ahead and back\n"
     "\n"
-    "  --from-scene N   start scene N directly (frames, sheet): quicker previews. Show times then count "
+    "  --from-scene N   start scene N directly (frames, sheet, light): quicker previews. Show times then "
+    "count "
     "from\n"
     "                   scene N's start, and the frames may differ from the show's where scene N relies on "
     "GL\n"
@@ -40,6 +45,8 @@ const char* const kRenderUsage =
 namespace {
 
 constexpr int kMaxVideoSide = 8192; // beyond what H.264 encoders take
+// A light cell's side divides both sides of the 1024x768 frame: 256, their common factor of two, says which.
+constexpr int kCellSides = 256;
 
 bool ParseSecondsList(const std::string& text, std::vector<double>& list) {
     std::string::size_type begin = 0;
@@ -68,9 +75,10 @@ bool ParseRange(const std::string& text, double& from, double& to) {
 }
 
 const std::map<std::string, RenderCommand> kCommands = {
-    {"frames", RenderCommand::Frames}, {"sheet", RenderCommand::Sheet},
-    {"video", RenderCommand::Video},   {"timeline", RenderCommand::Timeline},
-    {"bench", RenderCommand::Bench},   {"seekbench", RenderCommand::SeekBench},
+    {"frames", RenderCommand::Frames},       {"sheet", RenderCommand::Sheet},
+    {"video", RenderCommand::Video},         {"light", RenderCommand::Light},
+    {"timeline", RenderCommand::Timeline},   {"bench", RenderCommand::Bench},
+    {"seekbench", RenderCommand::SeekBench},
 };
 
 } // namespace
@@ -112,16 +120,20 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& option
                         : ParseCount(value, options.everyTicks, 1);
             everyGiven = true;
         } else if (name == "--length") {
-            fits = cmd == RenderCommand::Video;
+            fits = cmd == RenderCommand::Video || cmd == RenderCommand::Light;
             valid = ParseSeconds(value, options.lengthSeconds) && options.lengthSeconds > 0;
         } else if (name == "--scale") {
             fits = cmd == RenderCommand::Video;
             valid = ParseVideoSize(value, options.scaleWidth, options.scaleHeight);
+        } else if (name == "--cell") {
+            fits = cmd == RenderCommand::Light;
+            valid = ParseCount(value, options.cellPixels, 1) && kCellSides % options.cellPixels == 0;
         } else if (name == "--from-scene") {
-            fits = cmd == RenderCommand::Frames || cmd == RenderCommand::Sheet;
+            fits = cmd == RenderCommand::Frames || cmd == RenderCommand::Sheet || cmd == RenderCommand::Light;
             valid = ParseCount(value, options.fromScene, 0);
         } else if (name == "--out") {
-            fits = cmd == RenderCommand::Frames || cmd == RenderCommand::Sheet || cmd == RenderCommand::Video;
+            fits = cmd == RenderCommand::Frames || cmd == RenderCommand::Sheet ||
+                   cmd == RenderCommand::Video || cmd == RenderCommand::Light;
             valid = !value.empty();
             options.out = value;
         } else {
@@ -148,7 +160,8 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& option
             return false;
         }
     }
-    if ((cmd == RenderCommand::Frames || cmd == RenderCommand::Sheet || cmd == RenderCommand::Video) &&
+    if ((cmd == RenderCommand::Frames || cmd == RenderCommand::Sheet || cmd == RenderCommand::Video ||
+         cmd == RenderCommand::Light) &&
         options.out.empty()) {
         error = std::string(argv[1]) + " needs --out";
         return false;
