@@ -62,6 +62,8 @@ class ShowFlashes:
             self.scenes = scenes
         self.ticks.append(tick)
         self.scene_of_tick.append(scene)
+        # A second belongs to the scene that draws its middle: a cut's flash to the scene mostly seen.
+        scene = self.scene_of_tick[max(0, len(self.ticks) - 1 - flashes.SECOND_TICKS // 2)]
         for kind, (count, field) in self.counter.update(cells).items():
             self.worst[kind].append(float(count))
             best = self.scene_worst.get((scene, kind))

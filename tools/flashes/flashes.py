@@ -7,10 +7,11 @@ transition is kept, and a transition is counted when the light has come back fro
 so changes in one direction add up however slowly they come (a slow fade is one transition) and a
 jitter on the way does not break them. Transitions alternate up and down: two make a flash.
 
-A field (a 10-degree field of view, or the whole frame) makes a transition when the cells that made one
-in the same direction, less those that made one in the other, cover a quarter of it within CONCURRENT
-ticks. Light that moves about inside a field without its mean swinging (a pattern scrolling by) adds up
-to nothing. Flashes are counted in every sliding second for every field.
+A field (a 10-degree field of view, or the whole frame) makes a transition when a quarter of its area
+has turned one way: the cells whose last transition was up, less those whose last was down, have grown
+(or shrunk) by a quarter of the field since its own last transition, counted the same way. Light that
+moves about inside a field without its mean swinging (a pattern scrolling by) turns as much of it one way
+as the other, and adds up to nothing. Flashes are counted in every sliding second for every field.
 """
 
 import numpy as np
@@ -26,7 +27,6 @@ RED_SCALE = 320  # (R - G - B) x 320: the red measure
 RED_STEP = 20  # the red measure changes by more than this
 TICK_MS = 33
 SECOND_TICKS = 1000 // TICK_MS + 1  # the ticks that fit in one second: 31 (990 ms apart)
-CONCURRENT = 4  # ticks (132 ms) over which the cells' transitions of one field add up
 LIMIT = 3  # flashes in any one second
 
 
@@ -90,6 +90,10 @@ def general_counts(before, _before_flag, after, _after_flag, change):
     return (change >= GENERAL_STEP) & (np.minimum(before, after) < GENERAL_DARK_BELOW)
 
 
+def field_counts(_before, _before_flag, _after, _after_flag, change):
+    return change >= AREA_SHARE
+
+
 def red_counts(_before, before_saturated, _after, after_saturated, change):
     return (change > RED_STEP) & (before_saturated | after_saturated)
 
@@ -98,6 +102,9 @@ class FieldCounter:
     """Transitions and flashes per second of every field of one kind of flash.
 
     Fields are every field_h x field_w window of cells at every cell's offset, and the whole frame last.
+    A field's measure is the share of its area whose cells stand after an up transition, less the share
+    after a down one, halved: it moves by a quarter when a quarter of the field flips from one side to the
+    other, however the flips spread over the field and over the ticks.
     """
 
     def __init__(self, cells_h, cells_w, field_h, field_w):
@@ -107,31 +114,25 @@ class FieldCounter:
         count = len(self.origins) + 1
         self.area = np.full(count, field_h * field_w, np.float32)
         self.area[-1] = cells_h * cells_w
-        self.recent = np.zeros((CONCURRENT, count), np.float32)  # net transition area, last ticks
-        self.direction = np.zeros(count, np.int8)
+        self.phase = np.zeros((cells_h, cells_w), np.int8)  # each cell's last transition, 0 before any
+        no_flag = np.zeros(count, bool)
+        self.detector = Detector(np.zeros(count, np.float32), no_flag, field_counts)
+        self.no_flag = no_flag
         self.last_second = np.zeros((SECOND_TICKS, count), np.int8)  # field transitions, last ticks
         self.in_second = np.zeros(count, np.int32)
         self.tick = 0
 
     def update(self, cell_transitions):
         """Takes one frame's cell transitions; returns each field's transitions in the second up to now."""
-        t = cell_transitions.astype(np.float32)
-        summed = np.zeros((t.shape[0] + 1, t.shape[1] + 1), np.float32)
-        summed[1:, 1:] = t.cumsum(0).cumsum(1)
+        self.phase = np.where(cell_transitions != 0, cell_transitions, self.phase)
+        summed = np.zeros((self.phase.shape[0] + 1, self.phase.shape[1] + 1), np.float32)
+        summed[1:, 1:] = self.phase.astype(np.float32).cumsum(0).cumsum(1)
         y, x = self.origins[:, 0], self.origins[:, 1]
         fh, fw = self.field_h, self.field_w
-        net = np.empty(len(self.area), np.float32)
-        net[:-1] = summed[y + fh, x + fw] - summed[y, x + fw] - summed[y + fh, x] + summed[y, x]
-        net[-1] = summed[-1, -1]
-        slot = self.tick % CONCURRENT
-        self.recent[slot] = net / self.area
-        together = self.recent.sum(axis=0)
-        up = (self.direction != 1) & (together >= AREA_SHARE)
-        down = (self.direction != -1) & (together <= -AREA_SHARE)
-        moved = up | down
-        self.direction[up] = 1
-        self.direction[down] = -1
-        self.recent[:, moved] = 0  # a transition takes up what led to it
+        share = np.empty(len(self.area), np.float32)
+        share[:-1] = summed[y + fh, x + fw] - summed[y, x + fw] - summed[y + fh, x] + summed[y, x]
+        share[-1] = summed[-1, -1]
+        moved = self.detector.update(share / self.area / 2, self.no_flag) != 0
         second_slot = self.tick % SECOND_TICKS
         self.in_second -= self.last_second[second_slot]
         self.last_second[second_slot] = moved
