@@ -18,6 +18,26 @@ def mix(a, b, t):
     return colour(a) * (1.0 - t) + colour(b) * t
 
 
+def relative_luminance(rgb):
+    """Relative luminance (0 black to 1 white) of float sRGB levels 0..255, with the linear channels."""
+    s = np.asarray(rgb, dtype=np.float64) / 255.0
+    linear = np.where(s <= 0.03928, s / 12.92, ((s + 0.055) / 1.055) ** 2.4)
+    return linear @ np.array([0.2126, 0.7152, 0.0722]), linear
+
+
+def even_light(rgb, low, high, saturation=1.0):
+    """The picture's relative luminance squeezed into low..high, in the same order, every colour keeping
+    its hue and its saturation times `saturation`: light and dark parts told apart by colour more than
+    by light."""
+    y, linear = relative_luminance(rgb)
+    target = low + (high - low) * (y - y.min()) / (y.max() - y.min())
+    linear = linear * (target / np.maximum(y, 1e-6))[..., None]
+    # Away from its grey by the same factor in every channel, which leaves the luminance where it is.
+    linear = np.clip(target[..., None] + (linear - target[..., None]) * saturation, 0.0, 1.0)
+    s = np.where(linear <= 0.03928 / 12.92, linear * 12.92, 1.055 * linear ** (1 / 2.4) - 0.055)
+    return s * 255.0
+
+
 def smoothstep(e0, e1, x):
     t = np.clip((x - e0) / (e1 - e0), 0.0, 1.0)
     return t * t * (3.0 - 2.0 * t)

@@ -11,7 +11,7 @@ import os
 import numpy as np
 
 from assets import palette
-from assets.textures.draw import colour, periodic_noise, smoothstep
+from assets.textures.draw import colour, even_light, mix, periodic_noise, smoothstep
 
 SIZE = 512
 SEED = 4300
@@ -19,6 +19,12 @@ SCALES = 72
 # Along the tube the picture's height is stretched over a longer stretch of wall than its width goes
 # round it, so the scales are laid out flatter in the picture to look rounder on the wall.
 STRETCH = 1.6
+# Near the mouth the wall streams past the corners of the screen faster than a tick, so they show a new
+# stretch of it in every frame: its darkest and lightest parts stay within this much relative luminance
+# of each other, under the step that a viewer sees as a flash, and the scales and rings stand apart by
+# colour.
+WALL_LIGHT = (0.08, 0.17)
+WALL_SATURATION = 1.8  # the colours made richer, as they are no longer told apart by light
 
 
 def toroidal_cells(size, count, seed):
@@ -52,11 +58,13 @@ def wall():
     glow = np.exp(-seam / 3.5)
     rgb = rgb * (1 - glow[..., None]) + colour("vrolp") * glow[..., None]
     v = (np.arange(SIZE) + 0.5) / SIZE
-    for centre, col in ((0.25, "apricot"), (0.75, "cream")):  # two rings round the tube
+    # Two rings round the tube, the pale one warmed towards apricot, as a pale colour at the wall's light
+    # would be grey.
+    for centre, col in ((0.25, "apricot"), (0.75, mix("cream", "apricot", 0.5))):
         d = np.abs(((v - centre + 0.5) % 1.0) - 0.5) * SIZE
         band = (np.exp(-((d / 6.0) ** 2)) + 0.35 * np.exp(-((d / 22.0) ** 2)))[:, None, None]
         rgb = rgb * (1 - np.clip(band, 0, 1)) + colour(col) * np.clip(band, 0, 1)
-    return rgb
+    return even_light(rgb, *WALL_LIGHT, saturation=WALL_SATURATION)
 
 
 def build(out_dir):
