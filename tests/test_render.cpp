@@ -174,6 +174,33 @@ TEST_F(Render, TimelineGivesEachHandOverOnTheTickAfterTheScriptedTime) {
     EXPECT_NE(table.find("show ends on tick 47 at 1.551 s"), std::string::npos) << table;
 }
 
+TEST_F(Render, LightStreamHasEveryTickAsCellsOfLinearLight) {
+    // Two scenes of 0.1 s (ticks 1 to 4) and 0.05 s (tick 5; tick 6 ends the show and presents nothing), in
+    // cells of 8x8 pixels.
+    ASSERT_EQ(Run({100000, 50000}, {"light", "--cell", "8", "--out", "light/show.light"}), 0);
+    std::ifstream in("light/show.light", std::ios::binary);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "vrolp-light 128 96 8 CPanels CPanels");
+    constexpr int kCellsW = 128, kCellsH = 96;
+    std::vector<float> cells(kCellsW * kCellsH * 3);
+    const auto cell = [&](int x, int y) {
+        return std::vector<float>(&cells[(y * kCellsW + x) * 3], &cells[(y * kCellsW + x) * 3 + 3]);
+    };
+    for (int frame = 0; frame < 5; ++frame) {
+        int32_t place[2];
+        ASSERT_TRUE(in.read(reinterpret_cast<char*>(place), sizeof place)) << "frame " << frame;
+        EXPECT_EQ(place[0], frame + 1);
+        EXPECT_EQ(place[1], frame < 4 ? 0 : 1);
+        ASSERT_TRUE(in.read(reinterpret_cast<char*>(cells.data()), cells.size() * sizeof(float)));
+        EXPECT_EQ(cell(0, 0), (std::vector<float>{1, 0, 0})); // the red top half
+        EXPECT_EQ(cell(127, 47), (std::vector<float>{1, 0, 0}));
+        EXPECT_EQ(cell(63, 48), (std::vector<float>{0, 0, 1})); // the blue bottom-left quarter
+        EXPECT_EQ(cell(64, 95), (std::vector<float>{0, 0, 0})); // black
+    }
+    EXPECT_EQ(in.peek(), EOF) << "nothing after the last tick";
+}
+
 TEST_F(Render, SheetLaysOutLabelledSmallFrames) {
     ASSERT_EQ(Run({1000000}, {"sheet", "--every", "0.4", "--out", "new/dir/sheet.png"}), 0);
     const RgbImage sheet = ReadPng("new/dir/sheet.png");
@@ -333,6 +360,10 @@ TEST(RenderCommandLine, BadArgumentsAreRefused) {
         {"video", "--scale", "0x0", "--out", "v.mp4"},
         {"video", "--scale", "16384x768", "--out", "v.mp4"},
         {"sheet", "--scale", "1440x1080", "--out", "s.png"},
+        {"light", "--cell", "3", "--out", "l"},
+        {"light", "--cell", "512", "--out", "l"},
+        {"light", "--at", "1", "--out", "l"},
+        {"light"},
         {"timeline", "--out", "t"},
         {"bench", "extra"},
     };
