@@ -40,9 +40,8 @@ def cells_from_srgb(frame, cell):
     """An H x W x 3 sRGB byte frame as cells of cell x cell pixels in mean linear light."""
     lin = linear(frame)
     h, w = lin.shape[0] // cell, lin.shape[1] // cell
-    return lin[: h * cell, : w * cell].reshape(h, cell, w, cell, 3).mean(axis=(1, 3), dtype=np.float64).astype(
-        np.float32
-    )
+    blocks = lin[: h * cell, : w * cell].reshape(h, cell, w, cell, 3)
+    return blocks.mean(axis=(1, 3), dtype=np.float64).astype(np.float32)
 
 
 def luminance(cells):
@@ -77,7 +76,8 @@ class Detector:
         self.low = np.where(lower, value, self.low)
         self.low_flag = np.where(lower, flag, self.low_flag)
         up = (self.direction != 1) & self.counts(self.low, self.low_flag, value, flag, value - self.low)
-        down = (self.direction != -1) & ~up & self.counts(self.high, self.high_flag, value, flag, self.high - value)
+        down = self.counts(self.high, self.high_flag, value, flag, self.high - value)
+        down &= (self.direction != -1) & ~up
         moved = up | down
         self.direction = np.where(up, 1, np.where(down, -1, self.direction)).astype(np.int8)
         for extreme, extreme_flag in ((self.high, self.high_flag), (self.low, self.low_flag)):

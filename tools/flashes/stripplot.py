@@ -36,6 +36,7 @@ def draw(show, path):
     pen.line([(LEFT, y_of(flashes.LIMIT)), (WIDTH - RIGHT, y_of(flashes.LIMIT))], fill=LIMIT_COLOUR, width=2)
     for kind, colour in KIND_COLOURS.items():
         pen.line([(x_of(t), y_of(c)) for t, c in zip(show.ticks, show.worst[kind])], fill=colour, width=2)
-    pen.text((LEFT, 6), "flashes in the second up to each tick (most in any 10-degree field or the whole frame);"
-             " blue general, red red; the red line is the limit of %d" % flashes.LIMIT, fill=INK)
+    legend = "flashes in the second up to each tick (most in any 10-degree field or the whole frame);"
+    legend += " blue general, red red; the red line is the limit of %d" % flashes.LIMIT
+    pen.text((LEFT, 6), legend, fill=INK)
     image.save(path)

@@ -65,7 +65,8 @@ CASES = [
     ("full-frame flicker at 5 Hz", flicker(5), 2, (4.5, 5.5), (0, 0)),
     ("full-frame flicker at 2 Hz", flicker(2), 2, (1.5, 2.5), (0, 0)),
     ("5 Hz flicker in a 400x300 box", box_flicker(5, 312, 232, 400, 300), 2, (4.5, 5.5), (0, 0)),
-    ("5 Hz flicker in a 200x152 box off the fields' grid", box_flicker(5, 516, 300, 200, 152), 2, (4.5, 5.5), (0, 0)),
+    ("5 Hz flicker in a 200x152 box off the fields' grid", box_flicker(5, 516, 300, 200, 152), 2, (4.5, 5.5),
+     (0, 0)),
     ("5 Hz flicker in a 100x100 box", box_flicker(5, 460, 332, 100, 100), 2, (0, 0), (0, 0)),
     # Red against black: the luminance swings by 0.21 as well, so it is a general flash too.
     ("saturated red and black at 4 Hz", flicker(4, RED, BLACK), 2, (3.5, 4.5), (3.5, 4.5)),
@@ -91,7 +92,7 @@ class SyntheticSequences(unittest.TestCase):
             with self.subTest(name):
                 got = worst_seconds(frames, length)
                 for kind, value, (least, most) in zip(("general", "red"), got, (general, red)):
-                    self.assertTrue(least <= value <= most, "%s: %s %.1f, not in %s..%s" % (name, kind, value, least, most))
+                    self.assertTrue(least <= value <= most, "%s %.1f not in %s..%s" % (kind, value, least, most))
                 over = max(got) > flashes.LIMIT
                 self.assertEqual(over, max(general[1], red[1]) > flashes.LIMIT, name)
 
