@@ -92,7 +92,7 @@ class SyntheticSequences(unittest.TestCase):
             with self.subTest(name):
                 got = worst_seconds(frames, length)
                 for kind, value, (least, most) in zip(("general", "red"), got, (general, red)):
-                    self.assertTrue(least <= value <= most, "%s %.1f not in %s..%s" % (kind, value, least, most))
+                    self.assertTrue(least <= value <= most, "%s %.1f" % (kind, value))
                 over = max(got) > flashes.LIMIT
                 self.assertEqual(over, max(general[1], red[1]) > flashes.LIMIT, name)
 
