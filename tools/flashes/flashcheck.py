@@ -13,7 +13,6 @@ import json
 import os
 import subprocess
 import sys
-import tempfile
 
 import numpy as np
 
@@ -116,19 +115,21 @@ def report(show):
 
 
 def run_renderer(renderer, from_scene, take):
-    with tempfile.TemporaryDirectory() as tmp:
-        fifo = os.path.join(tmp, "light")
-        os.mkfifo(fifo)
-        command = [renderer, "light", "--out", fifo]
-        if from_scene:
-            command += ["--from-scene", str(from_scene)]
-        render = subprocess.Popen(command, stdout=subprocess.DEVNULL)
-        try:
-            with open(fifo, "rb") as stream:
-                for frame in frames(stream):
-                    take(*frame)
-        finally:
-            status = render.wait()
+    # The stream comes over a pipe: a renderer that ends early, for whatever reason, ends it too.
+    readable, writable = os.pipe()
+    command = [renderer, "light", "--out", "/dev/fd/%d" % writable]
+    if from_scene:
+        command += ["--from-scene", str(from_scene)]
+    try:
+        render = subprocess.Popen(command, stdout=subprocess.DEVNULL, pass_fds=(writable,))
+    finally:
+        os.close(writable)
+    try:
+        with os.fdopen(readable, "rb") as stream:
+            for frame in frames(stream):
+                take(*frame)
+    finally:
+        status = render.wait()
     if status != 0:
         raise ValueError("%s ended with status %d" % (renderer, status))
 
