@@ -124,14 +124,18 @@ def run_renderer(renderer, from_scene, take):
         render = subprocess.Popen(command, stdout=subprocess.DEVNULL, pass_fds=(writable,))
     finally:
         os.close(writable)
+    failure = None
     try:
         with os.fdopen(readable, "rb") as stream:
             for frame in frames(stream):
                 take(*frame)
-    finally:
-        status = render.wait()
-    if status != 0:
+    except ValueError as broken:
+        failure = broken
+    status = render.wait()
+    if status != 0:  # the likelier cause of a broken stream
         raise ValueError("%s ended with status %d" % (renderer, status))
+    if failure:
+        raise failure
 
 
 def main():
