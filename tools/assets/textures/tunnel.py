@@ -23,7 +23,7 @@ STRETCH = 1.6
 # stretch of it in every frame: its darkest and lightest parts stay within this much relative luminance
 # of each other, under the step that a viewer sees as a flash, and the scales and rings stand apart by
 # colour.
-WALL_LIGHT = (0.08, 0.17)
+WALL_LIGHT = (0.13, 0.22)
 WALL_SATURATION = 1.8  # the colours made richer, as they are no longer told apart by light
 
 
