@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -137,9 +140,9 @@ TEST(ReleaseArchive, PlaysInARootThatHasOnlyThePlatform) {
 }
 
 // The package's control fields: name -> value (a field of several lines: its first).
-std::map<std::string, std::string> PackageFields() {
+std::map<std::string, std::string> PackageFields(const std::string& deb = RELEASE_DEB) {
     std::string info;
-    EXPECT_EQ(Shell("dpkg-deb --field " RELEASE_DEB, &info), 0);
+    EXPECT_EQ(Shell("dpkg-deb --field " + deb, &info), 0);
     std::map<std::string, std::string> fields;
     std::istringstream lines(info);
     for (std::string line; std::getline(lines, line);) {
@@ -199,7 +202,8 @@ TEST(DebianPackage, ContentsAreInTheirPlaces) {
     std::map<std::string, std::string> expected = {
         {"/usr/games/vrolp", "-rwxr-xr-x"},
         {"/usr/lib/games/vrolp/show", "-rwxr-xr-x"},
-        {"/usr/share/applications/vrolp.desktop", "-rw-r--r--"},
+        {"/usr/share/applications/" RELEASE_ID ".desktop", "-rw-r--r--"},
+        {"/usr/share/metainfo/" RELEASE_ID ".metainfo.xml", "-rw-r--r--"},
         {"/usr/share/icons/hicolor/64x64/apps/vrolp.png", "-rw-r--r--"},
         {"/usr/share/icons/hicolor/256x256/apps/vrolp.png", "-rw-r--r--"},
         {"/usr/share/man/man6/vrolp.6.gz", "-rw-r--r--"},
@@ -210,7 +214,37 @@ TEST(DebianPackage, ContentsAreInTheirPlaces) {
     };
     for (const std::string& file : FilesUnder(SHOW_DATA_DIR, "/usr/share/games/vrolp/data/"))
         expected[file] = "-rw-r--r--";
+    for (const char* screenshot : {"title", "climb", "tunnel", "metaballs"})
+        expected["/usr/share/doc/vrolp/screenshots/" + std::string(screenshot) + ".png"] = "-rw-r--r--";
     EXPECT_EQ(modes, expected);
+}
+
+// AppStream's validator, strict (not even a remark) on the package's tree: the metainfo with the menu entry
+// that it launches; and each screenshot it names is in the package, a frame of the show at the size given.
+TEST(DebianPackage, MetainfoIsValidAndItsScreenshotsAreFramesInThePackage) {
+    FixtureDir fixture;
+    ASSERT_EQ(Shell("dpkg -x " RELEASE_DEB " " + fixture.Path("root")), 0);
+    std::string report;
+    EXPECT_EQ(Shell("appstreamcli validate-tree --strict --no-net " + fixture.Path("root") + " 2>&1", &report), 0)
+        << report;
+    EXPECT_EQ(Shell("appstreamcli validate --strict --no-net " +
+                        fixture.Path("root/usr/share/metainfo/" RELEASE_ID ".metainfo.xml") + " 2>&1",
+                    &report),
+              0)
+        << report;
+
+    std::ifstream file(fixture.Path("root/usr/share/metainfo/" RELEASE_ID ".metainfo.xml"));
+    const std::string metainfo{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_NE(metainfo.find("<release version=\"" RELEASE_VERSION "\""), std::string::npos) << metainfo;
+    const std::regex image("<image type=\"source\" width=\"1024\" height=\"768\">https://[^<]*/([^/<]+)</image>");
+    int screenshots = 0;
+    for (std::sregex_iterator i(metainfo.begin(), metainfo.end(), image), end; i != end; ++i, ++screenshots) {
+        const std::string png = fixture.Path("root/usr/share/doc/vrolp/screenshots/" + (*i)[1].str());
+        std::string size;
+        EXPECT_EQ(Shell("file -b " + png, &size), 0);
+        EXPECT_NE(size.find("PNG image data, 1024 x 768"), std::string::npos) << png << ": " << size;
+    }
+    EXPECT_EQ(screenshots, 4);
 }
 
 // Read strictly by Debian's own parser of the format: every Files paragraph with its licence, then every
@@ -240,9 +274,55 @@ TEST(DebianPackage, UnpackedItsCommandPlaysFromTheRootFolder) {
     ExpectPlaysAndEndsCleanlyOnEscape(fixture.Path("root/usr/games/vrolp"), "/");
 }
 
-TEST(DebianPackage, LintianFindsNoErrors) {
+void ExpectLintianFindsNoErrors(const std::string& deb) {
     std::string report;
-    EXPECT_EQ(Shell("lintian --fail-on error " RELEASE_DEB " 2>&1", &report), 0) << report;
+    EXPECT_EQ(Shell("lintian --fail-on error " + deb + " 2>&1", &report), 0) << report;
+}
+
+TEST(DebianPackage, LintianFindsNoErrors) {
+    ExpectLintianFindsNoErrors(RELEASE_DEB);
+}
+
+// The arm64 release (`make release-arm64`), checked on this machine under emulation: qemu-user runs the arm64
+// programs, which draw with Mesa's arm64 software driver. `make test-arm64` makes the cross build and runs
+// these with VROLP_ARM64_BUILD naming it; elsewhere they are skipped.
+class Arm64Release : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* build = std::getenv("VROLP_ARM64_BUILD");
+        if (!build)
+            GTEST_SKIP() << "the arm64 checks run in `make test-arm64`: they need the cross packages of "
+                            "`scripts/install-deps arm64`, a cross build, and minutes under emulation";
+        packages = std::string(build) + "/packages/";
+    }
+    std::string packages;
+};
+
+TEST_F(Arm64Release, DebianPackageIsForArm64AndLintianFindsNoErrors) {
+    const std::string deb = packages + "vrolp_" RELEASE_VERSION "_arm64.deb";
+    auto fields = PackageFields(deb);
+    EXPECT_EQ(fields["Architecture"], "arm64");
+    EXPECT_EQ(DependedOn(fields["Depends"]), DependedOn(PackageFields()["Depends"])) << "the same as amd64's";
+    ExpectLintianFindsNoErrors(deb);
+}
+
+// The launcher of the arm64 archive, unpacked anywhere and run from another folder, plays the show (the
+// kernel hands the arm64 binary to the emulator: tests/release/arm64-run) for a few seconds, then Escape.
+TEST_F(Arm64Release, ArchivePlaysUnderEmulationAndEndsCleanlyOnEscape) {
+    constexpr auto kPlaying = std::chrono::seconds(5);
+    const std::string folder = "vrolp-" RELEASE_VERSION "-linux-arm64";
+    FixtureDir fixture;
+    ASSERT_EQ(Shell("tar xzf " + packages + folder + ".tar.gz -C " + fixture.Path("")), 0);
+    const std::string play = fixture.Path("play-emulated");
+    std::ofstream(play) << "#!/bin/sh\nexec " ARM64_RUN " " << folder << "/vrolp\n";
+    fs::permissions(play, fs::perms::owner_exec, fs::perm_options::add);
+
+    ShowProcess show({}, play);
+    ASSERT_TRUE(PressKeysWhenShown(show, "shift")) << "no window: " << show.Output(); // a key it ignores
+    std::this_thread::sleep_for(kPlaying);
+    EXPECT_TRUE(PressEscapeWhenShown(show));
+    EXPECT_EQ(show.Wait(std::chrono::seconds(300)), 0);
+    EXPECT_TRUE(EndsWith(show.Output(), kCleanEnd)) << show.Output();
 }
 
 } // namespace
