@@ -40,6 +40,13 @@ release-arm64:
 		-DRELEASE_NATIVE_RENDERER=$(CURDIR)/$(RUN_BUILD)/tools/render/show-render >/dev/null
 	@$(ON_DISPLAY) cmake --build $(ARM64_BUILD) -j$(JOBS) --target release show-render
 
+# The arm64 release checked on this machine under emulation (README: Releases): its frames against this
+# machine's, its archive played, lintian on its package. Kept out of `make test`, which skips these with the
+# reason: the cross packages and the cross build would take it past its time.
+test-arm64: release-arm64 test-build
+	cd $(TEST_BUILD) && VROLP_ARM64_BUILD=$(CURDIR)/$(ARM64_BUILD) SDL_AUDIODRIVER=dummy $(ON_DISPLAY) \
+		ctest --output-on-failure -R Arm64Release
+
 test-build:
 	@scripts/install-deps test
 	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null

@@ -3,12 +3,15 @@
 // Debian package's fields and files, its command played from a tree unpacked by dpkg, and lintian's verdict
 // on it.
 
+#include "RgbImage.h"
 #include "ShowProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -225,7 +228,8 @@ TEST(DebianPackage, MetainfoIsValidAndItsScreenshotsAreFramesInThePackage) {
     FixtureDir fixture;
     ASSERT_EQ(Shell("dpkg -x " RELEASE_DEB " " + fixture.Path("root")), 0);
     std::string report;
-    EXPECT_EQ(Shell("appstreamcli validate-tree --strict --no-net " + fixture.Path("root") + " 2>&1", &report), 0)
+    EXPECT_EQ(
+        Shell("appstreamcli validate-tree --strict --no-net " + fixture.Path("root") + " 2>&1", &report), 0)
         << report;
     EXPECT_EQ(Shell("appstreamcli validate --strict --no-net " +
                         fixture.Path("root/usr/share/metainfo/" RELEASE_ID ".metainfo.xml") + " 2>&1",
@@ -236,7 +240,8 @@ TEST(DebianPackage, MetainfoIsValidAndItsScreenshotsAreFramesInThePackage) {
     std::ifstream file(fixture.Path("root/usr/share/metainfo/" RELEASE_ID ".metainfo.xml"));
     const std::string metainfo{std::istreambuf_iterator<char>(file), {}};
     EXPECT_NE(metainfo.find("<release version=\"" RELEASE_VERSION "\""), std::string::npos) << metainfo;
-    const std::regex image("<image type=\"source\" width=\"1024\" height=\"768\">https://[^<]*/([^/<]+)</image>");
+    const std::regex image(
+        "<image type=\"source\" width=\"1024\" height=\"768\">https://[^<]*/([^/<]+)</image>");
     int screenshots = 0;
     for (std::sregex_iterator i(metainfo.begin(), metainfo.end(), image), end; i != end; ++i, ++screenshots) {
         const std::string png = fixture.Path("root/usr/share/doc/vrolp/screenshots/" + (*i)[1].str());
@@ -293,8 +298,10 @@ protected:
         if (!build)
             GTEST_SKIP() << "the arm64 checks run in `make test-arm64`: they need the cross packages of "
                             "`scripts/install-deps arm64`, a cross build, and minutes under emulation";
-        packages = std::string(build) + "/packages/";
+        this->build = build;
+        packages = this->build + "/packages/";
     }
+    std::string build;
     std::string packages;
 };
 
@@ -304,6 +311,68 @@ TEST_F(Arm64Release, DebianPackageIsForArm64AndLintianFindsNoErrors) {
     EXPECT_EQ(fields["Architecture"], "arm64");
     EXPECT_EQ(DependedOn(fields["Depends"]), DependedOn(PackageFields()["Depends"])) << "the same as amd64's";
     ExpectLintianFindsNoErrors(deb);
+}
+
+// The frames that the arm64 offline renderer draws, under emulation, against this machine's: one in each
+// scene and the ticks across the hand-over from the tunnel to the metaballs, each reached by a seek.
+const char* const kComparedFrames =
+    "5,18,31.5,48,68,87,105,120,129,150,96.261,96.294,96.327,96.36,96.393,96.426,"
+    "96.459";
+constexpr size_t kComparedFrameCount = 17;
+
+// The frames that differ, by a part of their file names: how close they must stay (PSNR over the RGB
+// channels; a frame of another tick or scene scores below 30 dB) and why they differ. Every other frame is
+// equal pixel for pixel. The geometry is not the cause: an arm64 build without fused multiply-adds
+// (-ffp-contract=off) differs in the same pixels. The driver is: the pixels that differ, by 2 or 3 steps of
+// 255 at most, are those of filtered textures, which Mesa's software driver samples and blends with code of
+// its own for each processor, rounding otherwise on arm64 than on x86-64. Pixel maps, and textures drawn a
+// texel per pixel, come out the same.
+struct FrameDifference {
+    double minPsnrDb;
+    const char* why;
+};
+const std::map<std::string, FrameDifference> kDifferingFrames = {
+    {"scene4_CCredits", {55, "credits and background, filtered and blended (56.8 dB)"}},
+    {"scene5_CTunnel", {47, "the tunnel's mipmapped walls, to its last frame (48.2-48.4 dB)"}},
+    {"t0105.006_scene6", {56, "the metaball surface's sphere map, filtered (57.8 dB)"}},
+};
+
+double PsnrDb(const RgbImage& a, const RgbImage& b) {
+    double squares = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        const double difference = a.pixels[i] - b.pixels[i];
+        squares += difference * difference;
+    }
+    constexpr double kPeak = 255;
+    return squares == 0 ? INFINITY : 10 * std::log10(kPeak * kPeak * a.pixels.size() / squares);
+}
+
+TEST_F(Arm64Release, OfflineRendererDrawsThisMachinesFramesOrExplainsTheDifference) {
+    FixtureDir fixture;
+    const std::string render = " frames --seek --at " + std::string(kComparedFrames) + " --out ";
+    ASSERT_EQ(Shell("cd " SHOW_SOURCE_DIR " && " SHOW_RENDER_BINARY + render + fixture.Path("x86-64/") +
+                    " >/dev/null && qemu-aarch64-static " + build + "/tools/render/show-render" + render +
+                    fixture.Path("arm64/") + " >/dev/null"),
+              0);
+    const std::set<std::string> frames = FilesUnder(fixture.Path("x86-64"));
+    EXPECT_EQ(frames.size(), kComparedFrameCount);
+    EXPECT_EQ(FilesUnder(fixture.Path("arm64")), frames) << "the same ticks in the same scenes";
+    for (const std::string& frame : frames) {
+        RgbImage native, arm64;
+        std::string error;
+        ASSERT_TRUE(ReadPng(fixture.Path("x86-64/" + frame), native, error)) << error;
+        ASSERT_TRUE(ReadPng(fixture.Path("arm64/" + frame), arm64, error)) << error;
+        const double psnr = PsnrDb(native, arm64);
+        const auto differing =
+            std::find_if(kDifferingFrames.begin(), kDifferingFrames.end(),
+                         [&](const auto& entry) { return frame.find(entry.first) != std::string::npos; });
+        std::printf("%s: %s\n", frame.c_str(),
+                    std::isinf(psnr) ? "equal" : ("PSNR " + std::to_string(psnr) + " dB").c_str());
+        if (differing == kDifferingFrames.end())
+            EXPECT_TRUE(std::isinf(psnr)) << frame << ": PSNR " << psnr << " dB, expected equal";
+        else
+            EXPECT_GE(psnr, differing->second.minPsnrDb) << frame << ": " << differing->second.why;
+    }
 }
 
 // The launcher of the arm64 archive, unpacked anywhere and run from another folder, plays the show (the

@@ -34,8 +34,8 @@ bool WriteFrame(OfflineShow& show, const PresentedTick& presented, const std::st
 int WriteSoughtFrames(OfflineShow& show, const std::set<int>& wanted, const std::string& out) {
     for (int tick : wanted) {
         if (!show.Seek().SeekTo(tick)) {
-            std::fprintf(stderr, "show-render: no frame at %.3f s: the show ended at %.3f s\n", TickSeconds(tick),
-                         TickSeconds(show.TickCount()));
+            std::fprintf(stderr, "show-render: no frame at %.3f s: the show ended at %.3f s\n",
+                         TickSeconds(tick), TickSeconds(show.TickCount()));
             return 1;
         }
         if (!WriteFrame(show, {tick, show.Seek().FrameScene()}, out))

@@ -17,7 +17,7 @@ struct RenderOptions {
     double lengthSeconds = 0;      // video: stop after this much show time; 0 plays the whole show
     int scaleWidth = 0;            // video: scaled pixel for pixel to this size; 0 keeps 1024x768
     int scaleHeight = 0;
-    bool seek = false;  // frames --seek: each frame reached by a seek instead of playing every tick up to it
+    bool seek = false; // frames --seek: each frame reached by a seek instead of playing every tick up to it
     int fromScene = 0; // start this scene directly instead of the first
     std::string out;   // output directory (frames) or file (sheet, video)
 };
