@@ -97,7 +97,9 @@ TEST(ReleaseArchive, CarriesItsLibrariesWithTheirLicencesButNotThePlatforms) {
     for (const auto& [library, package] : kCarried) {
         EXPECT_TRUE(fs::is_regular_file(folder / "lib" / library)) << library;
         EXPECT_GT(fs::file_size(folder / "licenses" / (package + ".copyright")), 0u) << package;
-        EXPECT_NE(packages.find("\n" + package + " "), std::string::npos) << package << " in" << packages;
+        const std::string::size_type line = packages.find("\n" + package + " ");
+        EXPECT_NE(line, std::string::npos) << package << " in" << packages;
+        EXPECT_EQ(packages.find("\n" + package + " ", line + 1), std::string::npos) << package << " twice";
     }
     for (const char* platform :
          {"libc.so.6", "libm.so.6", "libGL.so.1", "libGLX.so.0", "libgbm.so.1", "libX11.so.6", "libxcb.so.1",

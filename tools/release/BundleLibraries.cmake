@@ -7,8 +7,8 @@
 #     their own place, and the Debian copyright files of their packages into folder/licenses/, with a list of
 #     the packages' versions and source packages (licenses/PACKAGES).
 # Needs SDL2_LIBRARY and GRAPHICS_DRIVER (a Mesa driver, whose own libraries are the platform's) set, and
-# LIST_LOADED (the command that lists what the loader loads for one binary: ldd) and OBJDUMP for the binary's
-# architecture.
+# LIST_LOADED (the command that lists what the loader loads for one binary: ldd), OBJDUMP and DEB_ARCH (as
+# Debian names it) for the binary's architecture.
 cmake_policy(VERSION 3.16) # an install script has none of the project's
 
 # The platform's own libraries, by name: the C library and its loader; OpenGL and GLX with Mesa's buffer
@@ -136,8 +136,10 @@ function(bundle_libraries folder libraries)
         file(COPY_FILE /usr/share/doc/${package}/copyright ${folder}/licenses/${package}.copyright)
         list(APPEND packages ${package})
     endforeach()
-    # Which versions, and from which source packages: where the sources are, as copyleft licences ask.
+    # Which versions, and from which source packages: where the sources are, as copyleft licences ask. Asked
+    # for the binary's architecture: with multiarch, a library's package may be installed for others too.
     list(REMOVE_DUPLICATES packages)
+    list(TRANSFORM packages APPEND :${DEB_ARCH})
     execute_process(COMMAND dpkg-query -W "-f=\${Package} \${Version} (source: \${source:Package})\n" ${packages}
         OUTPUT_FILE ${folder}/licenses/PACKAGES COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND patchelf --set-rpath $ORIGIN/lib ${folder}/show COMMAND_ERROR_IS_FATAL ANY)
