@@ -12,7 +12,7 @@ XVFB       := xvfb-run -a -s "-screen 0 1024x768x24"
 # GL tests and tools need a display; without one they get their own Xvfb.
 ON_DISPLAY := $(if $(DISPLAY),,$(XVFB))
 
-.PHONY: run test build test-build release fuzz music assets video bench seekbench sheet frames render-build ticks web \
+.PHONY: run test build test-build release release-arm64 test-arm64 fuzz music assets video bench seekbench sheet frames render-build ticks web \
     serve-web web-bench preview preview-bench
 
 run: build
@@ -23,10 +23,29 @@ build:
 	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(RUN_BUILD) -j$(JOBS) --target show
 
-# The release archive and the Debian package, made from the show's release build into dist/ (tools/release/).
+# The release archive and the Debian package, made from the show's release build into dist/ (tools/release/);
+# the offline renderer draws the package's screenshots on a display.
 release: build
 	@scripts/install-deps release
-	@cmake --build $(RUN_BUILD) --target release
+	@$(ON_DISPLAY) cmake --build $(RUN_BUILD) -j$(JOBS) --target release
+
+# The same for arm64, cross-built (tools/cross/) into build/arm64; this machine's renderer draws the screenshots.
+ARM64_BUILD := build/arm64
+
+release-arm64:
+	@scripts/install-deps arm64
+	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(RUN_BUILD) -j$(JOBS) --target show-render
+	@cmake -S . -B $(ARM64_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=tools/cross/aarch64-linux-gnu.cmake \
+		-DRELEASE_NATIVE_RENDERER=$(CURDIR)/$(RUN_BUILD)/tools/render/show-render >/dev/null
+	@$(ON_DISPLAY) cmake --build $(ARM64_BUILD) -j$(JOBS) --target release show-render
+
+# The arm64 release checked on this machine under emulation (README: Releases): its frames against this
+# machine's, its archive played, lintian on its package. Kept out of `make test`, which skips these with the
+# reason: the cross packages and the cross build would take it past its time.
+test-arm64: release-arm64 test-build
+	cd $(TEST_BUILD) && VROLP_ARM64_BUILD=$(CURDIR)/$(ARM64_BUILD) SDL_AUDIODRIVER=dummy $(ON_DISPLAY) \
+		ctest --output-on-failure -R Arm64Release
 
 test-build:
 	@scripts/install-deps test

@@ -3,11 +3,16 @@
 // Debian package's fields and files, its command played from a tree unpacked by dpkg, and lintian's verdict
 // on it.
 
+#include "RgbImage.h"
 #include "ShowProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -91,7 +97,9 @@ TEST(ReleaseArchive, CarriesItsLibrariesWithTheirLicencesButNotThePlatforms) {
     for (const auto& [library, package] : kCarried) {
         EXPECT_TRUE(fs::is_regular_file(folder / "lib" / library)) << library;
         EXPECT_GT(fs::file_size(folder / "licenses" / (package + ".copyright")), 0u) << package;
-        EXPECT_NE(packages.find("\n" + package + " "), std::string::npos) << package << " in" << packages;
+        const std::string::size_type line = packages.find("\n" + package + " ");
+        EXPECT_NE(line, std::string::npos) << package << " in" << packages;
+        EXPECT_EQ(packages.find("\n" + package + " ", line + 1), std::string::npos) << package << " twice";
     }
     for (const char* platform :
          {"libc.so.6", "libm.so.6", "libGL.so.1", "libGLX.so.0", "libgbm.so.1", "libX11.so.6", "libxcb.so.1",
@@ -137,9 +145,9 @@ TEST(ReleaseArchive, PlaysInARootThatHasOnlyThePlatform) {
 }
 
 // The package's control fields: name -> value (a field of several lines: its first).
-std::map<std::string, std::string> PackageFields() {
+std::map<std::string, std::string> PackageFields(const std::string& deb = RELEASE_DEB) {
     std::string info;
-    EXPECT_EQ(Shell("dpkg-deb --field " RELEASE_DEB, &info), 0);
+    EXPECT_EQ(Shell("dpkg-deb --field " + deb, &info), 0);
     std::map<std::string, std::string> fields;
     std::istringstream lines(info);
     for (std::string line; std::getline(lines, line);) {
@@ -199,7 +207,8 @@ TEST(DebianPackage, ContentsAreInTheirPlaces) {
     std::map<std::string, std::string> expected = {
         {"/usr/games/vrolp", "-rwxr-xr-x"},
         {"/usr/lib/games/vrolp/show", "-rwxr-xr-x"},
-        {"/usr/share/applications/vrolp.desktop", "-rw-r--r--"},
+        {"/usr/share/applications/" RELEASE_ID ".desktop", "-rw-r--r--"},
+        {"/usr/share/metainfo/" RELEASE_ID ".metainfo.xml", "-rw-r--r--"},
         {"/usr/share/icons/hicolor/64x64/apps/vrolp.png", "-rw-r--r--"},
         {"/usr/share/icons/hicolor/256x256/apps/vrolp.png", "-rw-r--r--"},
         {"/usr/share/man/man6/vrolp.6.gz", "-rw-r--r--"},
@@ -210,7 +219,39 @@ TEST(DebianPackage, ContentsAreInTheirPlaces) {
     };
     for (const std::string& file : FilesUnder(SHOW_DATA_DIR, "/usr/share/games/vrolp/data/"))
         expected[file] = "-rw-r--r--";
+    for (const char* screenshot : {"title", "climb", "tunnel", "metaballs"})
+        expected["/usr/share/doc/vrolp/screenshots/" + std::string(screenshot) + ".png"] = "-rw-r--r--";
     EXPECT_EQ(modes, expected);
+}
+
+// AppStream's validator, strict (not even a remark) on the package's tree: the metainfo with the menu entry
+// that it launches; and each screenshot it names is in the package, a frame of the show at the size given.
+TEST(DebianPackage, MetainfoIsValidAndItsScreenshotsAreFramesInThePackage) {
+    FixtureDir fixture;
+    ASSERT_EQ(Shell("dpkg -x " RELEASE_DEB " " + fixture.Path("root")), 0);
+    std::string report;
+    EXPECT_EQ(
+        Shell("appstreamcli validate-tree --strict --no-net " + fixture.Path("root") + " 2>&1", &report), 0)
+        << report;
+    EXPECT_EQ(Shell("appstreamcli validate --strict --no-net " +
+                        fixture.Path("root/usr/share/metainfo/" RELEASE_ID ".metainfo.xml") + " 2>&1",
+                    &report),
+              0)
+        << report;
+
+    std::ifstream file(fixture.Path("root/usr/share/metainfo/" RELEASE_ID ".metainfo.xml"));
+    const std::string metainfo{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_NE(metainfo.find("<release version=\"" RELEASE_VERSION "\""), std::string::npos) << metainfo;
+    const std::regex image(
+        "<image type=\"source\" width=\"1024\" height=\"768\">https://[^<]*/([^/<]+)</image>");
+    int screenshots = 0;
+    for (std::sregex_iterator i(metainfo.begin(), metainfo.end(), image), end; i != end; ++i, ++screenshots) {
+        const std::string png = fixture.Path("root/usr/share/doc/vrolp/screenshots/" + (*i)[1].str());
+        std::string size;
+        EXPECT_EQ(Shell("file -b " + png, &size), 0);
+        EXPECT_NE(size.find("PNG image data, 1024 x 768"), std::string::npos) << png << ": " << size;
+    }
+    EXPECT_EQ(screenshots, 4);
 }
 
 // Read strictly by Debian's own parser of the format: every Files paragraph with its licence, then every
@@ -240,9 +281,119 @@ TEST(DebianPackage, UnpackedItsCommandPlaysFromTheRootFolder) {
     ExpectPlaysAndEndsCleanlyOnEscape(fixture.Path("root/usr/games/vrolp"), "/");
 }
 
-TEST(DebianPackage, LintianFindsNoErrors) {
+void ExpectLintianFindsNoErrors(const std::string& deb) {
     std::string report;
-    EXPECT_EQ(Shell("lintian --fail-on error " RELEASE_DEB " 2>&1", &report), 0) << report;
+    EXPECT_EQ(Shell("lintian --fail-on error " + deb + " 2>&1", &report), 0) << report;
+}
+
+TEST(DebianPackage, LintianFindsNoErrors) {
+    ExpectLintianFindsNoErrors(RELEASE_DEB);
+}
+
+// The arm64 release (`make release-arm64`), checked on this machine under emulation: qemu-user runs the arm64
+// programs, which draw with Mesa's arm64 software driver. `make test-arm64` makes the cross build and runs
+// these with VROLP_ARM64_BUILD naming it; elsewhere they are skipped.
+class Arm64Release : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* build = std::getenv("VROLP_ARM64_BUILD");
+        if (!build)
+            GTEST_SKIP() << "the arm64 checks run in `make test-arm64`: they need the cross packages of "
+                            "`scripts/install-deps arm64`, a cross build, and minutes under emulation";
+        this->build = build;
+        packages = this->build + "/packages/";
+    }
+    std::string build;
+    std::string packages;
+};
+
+TEST_F(Arm64Release, DebianPackageIsForArm64AndLintianFindsNoErrors) {
+    const std::string deb = packages + "vrolp_" RELEASE_VERSION "_arm64.deb";
+    auto fields = PackageFields(deb);
+    EXPECT_EQ(fields["Architecture"], "arm64");
+    EXPECT_EQ(DependedOn(fields["Depends"]), DependedOn(PackageFields()["Depends"])) << "the same as amd64's";
+    ExpectLintianFindsNoErrors(deb);
+}
+
+// The frames that the arm64 offline renderer draws, under emulation, against this machine's: one in each
+// scene and the ticks across the hand-over from the tunnel to the metaballs, each reached by a seek.
+const char* const kComparedFrames =
+    "5,18,31.5,48,68,87,105,120,129,150,96.261,96.294,96.327,96.36,96.393,96.426,"
+    "96.459";
+constexpr size_t kComparedFrameCount = 17;
+
+// The frames that differ, by a part of their file names: how close they must stay (PSNR over the RGB
+// channels; a frame of another tick or scene scores below 30 dB) and why they differ. Every other frame is
+// equal pixel for pixel. The geometry is not the cause: an arm64 build without fused multiply-adds
+// (-ffp-contract=off) differs in the same pixels. The driver is: the pixels that differ, by 2 or 3 steps of
+// 255 at most, are those of filtered textures, which Mesa's software driver samples and blends with code of
+// its own for each processor, rounding otherwise on arm64 than on x86-64. Pixel maps, and textures drawn a
+// texel per pixel, come out the same.
+struct FrameDifference {
+    double minPsnrDb;
+    const char* why;
+};
+const std::map<std::string, FrameDifference> kDifferingFrames = {
+    {"scene4_CCredits", {55, "credits and background, filtered and blended (56.8 dB)"}},
+    {"scene5_CTunnel", {47, "the tunnel's mipmapped walls, to its last frame (48.2-48.4 dB)"}},
+    {"t0105.006_scene6", {56, "the metaball surface's sphere map, filtered (57.8 dB)"}},
+};
+
+double PsnrDb(const RgbImage& a, const RgbImage& b) {
+    double squares = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        const double difference = a.pixels[i] - b.pixels[i];
+        squares += difference * difference;
+    }
+    constexpr double kPeak = 255;
+    return squares == 0 ? INFINITY : 10 * std::log10(kPeak * kPeak * a.pixels.size() / squares);
+}
+
+TEST_F(Arm64Release, OfflineRendererDrawsThisMachinesFramesOrExplainsTheDifference) {
+    FixtureDir fixture;
+    const std::string render = " frames --seek --at " + std::string(kComparedFrames) + " --out ";
+    ASSERT_EQ(Shell("cd " SHOW_SOURCE_DIR " && " SHOW_RENDER_BINARY + render + fixture.Path("x86-64/") +
+                    " >/dev/null && qemu-aarch64-static " + build + "/tools/render/show-render" + render +
+                    fixture.Path("arm64/") + " >/dev/null"),
+              0);
+    const std::set<std::string> frames = FilesUnder(fixture.Path("x86-64"));
+    EXPECT_EQ(frames.size(), kComparedFrameCount);
+    EXPECT_EQ(FilesUnder(fixture.Path("arm64")), frames) << "the same ticks in the same scenes";
+    for (const std::string& frame : frames) {
+        RgbImage native, arm64;
+        std::string error;
+        ASSERT_TRUE(ReadPng(fixture.Path("x86-64/" + frame), native, error)) << error;
+        ASSERT_TRUE(ReadPng(fixture.Path("arm64/" + frame), arm64, error)) << error;
+        const double psnr = PsnrDb(native, arm64);
+        const auto differing =
+            std::find_if(kDifferingFrames.begin(), kDifferingFrames.end(),
+                         [&](const auto& entry) { return frame.find(entry.first) != std::string::npos; });
+        std::printf("%s: %s\n", frame.c_str(),
+                    std::isinf(psnr) ? "equal" : ("PSNR " + std::to_string(psnr) + " dB").c_str());
+        if (differing == kDifferingFrames.end())
+            EXPECT_TRUE(std::isinf(psnr)) << frame << ": PSNR " << psnr << " dB, expected equal";
+        else
+            EXPECT_GE(psnr, differing->second.minPsnrDb) << frame << ": " << differing->second.why;
+    }
+}
+
+// The launcher of the arm64 archive, unpacked anywhere and run from another folder, plays the show (the
+// kernel hands the arm64 binary to the emulator: tests/release/arm64-run) for a few seconds, then Escape.
+TEST_F(Arm64Release, ArchivePlaysUnderEmulationAndEndsCleanlyOnEscape) {
+    constexpr auto kPlaying = std::chrono::seconds(5);
+    const std::string folder = "vrolp-" RELEASE_VERSION "-linux-arm64";
+    FixtureDir fixture;
+    ASSERT_EQ(Shell("tar xzf " + packages + folder + ".tar.gz -C " + fixture.Path("")), 0);
+    const std::string play = fixture.Path("play-emulated");
+    std::ofstream(play) << "#!/bin/sh\nexec " ARM64_RUN " " << folder << "/vrolp\n";
+    fs::permissions(play, fs::perms::owner_exec, fs::perm_options::add);
+
+    ShowProcess show({}, play);
+    ASSERT_TRUE(PressKeysWhenShown(show, "shift")) << "no window: " << show.Output(); // a key it ignores
+    std::this_thread::sleep_for(kPlaying);
+    EXPECT_TRUE(PressEscapeWhenShown(show));
+    EXPECT_EQ(show.Wait(std::chrono::seconds(300)), 0);
+    EXPECT_TRUE(EndsWith(show.Output(), kCleanEnd)) << show.Output();
 }
 
 } // namespace

@@ -159,6 +159,21 @@ TEST_F(Render, FramesPastTheEndAreReportedAndARangeTakesEveryKthTick) {
                                         "t0000.297_scene0_CPanels.png"}));
 }
 
+// Reached by seeks, the frames of a range across a hand-over are the played ones, named by the same ticks and
+// scenes; a tick past the end is reported.
+TEST_F(Render, SoughtFramesAreThePlayedOnes) {
+    ASSERT_EQ(Run({1000000, 500000}, {"frames", "--range", "0.95..1.1", "--out", "played"}), 0);
+    ASSERT_EQ(Run({1000000, 500000}, {"frames", "--range", "0.95..1.1", "--seek", "--out", "sought"}), 0);
+    const std::vector<std::string> frames = FilesIn("played");
+    EXPECT_EQ(frames, FilesIn("sought"));
+    EXPECT_EQ(frames.front(), "t0000.957_scene0_CPanels.png");
+    EXPECT_EQ(frames.back(), "t0001.089_scene1_CPanels.png");
+    for (const std::string& frame : frames)
+        EXPECT_EQ(ReadPng("played/" + frame).pixels, ReadPng("sought/" + frame).pixels) << frame;
+    EXPECT_EQ(Run({100000}, {"frames", "--seek", "--at", "0.066,5", "--out", "past"}), 1);
+    EXPECT_EQ(FilesIn("past"), (std::vector<std::string>{"t0000.066_scene0_CPanels.png"}));
+}
+
 TEST_F(Render, TimelineGivesEachHandOverOnTheTickAfterTheScriptedTime) {
     testing::internal::CaptureStdout();
     ASSERT_EQ(Run({1000000, 500000}, {"timeline"}), 0);
@@ -353,6 +368,8 @@ TEST(RenderCommandLine, BadArgumentsAreRefused) {
         {"frames", "--range", "0..1", "--every", "0", "--out", "d"},
         {"frames", "--at", "1", "--out"},
         {"frames", "--at", "1", "--out", "d", "--length", "3"},
+        {"frames", "--at", "1", "--seek", "--from-scene", "1", "--out", "d"},
+        {"sheet", "--seek", "--out", "s.png"},
         {"sheet", "--every", "0", "--out", "s.png"},
         {"video", "--from-scene", "2", "--out", "v.mp4"},
         {"video", "--scale", "1441x1080", "--out", "v.mp4"},

@@ -6,23 +6,30 @@
 #   bundle_libraries(folder libraries) - copies them into folder/lib/, found through run paths relative to
 #     their own place, and the Debian copyright files of their packages into folder/licenses/, with a list of
 #     the packages' versions and source packages (licenses/PACKAGES).
-# Needs SDL2_LIBRARY and GRAPHICS_DRIVER (a Mesa driver, whose own libraries are the platform's) set.
+# Needs SDL2_LIBRARY and GRAPHICS_DRIVER (a Mesa driver, whose own libraries are the platform's) set, and
+# LIST_LOADED (the command that lists what the loader loads for one binary: ldd), OBJDUMP and DEB_ARCH (as
+# Debian names it) for the binary's architecture.
 cmake_policy(VERSION 3.16) # an install script has none of the project's
 
 # The platform's own libraries, by name: the C library and its loader; OpenGL and GLX with Mesa's buffer
 # manager and kernel interface; the X11 client libraries.
 set(PLATFORM_LIBRARIES
-    "^ld-linux-x86-64\\.so"
+    "^ld-linux-[a-z0-9_-]+\\.so"
     "^lib(c|m|dl|pthread|rt|resolv|util)\\.so"
     "^lib(GL|GLX|GLdispatch|OpenGL|EGL|glapi|gbm|drm)\\.so"
     "^libX[A-Za-z0-9-]*\\.so"
     "^libxcb[a-z0-9-]*\\.so")
 
-# What the dynamic loader loads for `files`, as it says (ldd): `names` and, in the same order, `paths`.
+# What the dynamic loader loads for `files`, as it says (LIST_LOADED): `names` and, in the same order,
+# `paths`.
 function(loaded_libraries files names paths)
-    execute_process(COMMAND ldd ${files} OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+    set(listing "")
+    foreach(file IN LISTS files)
+        execute_process(COMMAND ${LIST_LOADED} ${file} OUTPUT_VARIABLE loaded COMMAND_ERROR_IS_FATAL ANY)
+        string(APPEND listing "${loaded}")
+    endforeach()
     if(listing MATCHES "([^\t\n]+) => not found")
-        message(FATAL_ERROR "${CMAKE_MATCH_1} is not on this system: ldd ${files} says\n${listing}")
+        message(FATAL_ERROR "${CMAKE_MATCH_1} is not on this system: ${LIST_LOADED} says\n${listing}")
     endif()
     string(REGEX MATCHALL "[^\t\n]+ => [^ ]+" found "${listing}")
     set(loaded_names "")
@@ -78,7 +85,7 @@ function(release_requirements binary out)
         list(APPEND libraries ${SDL2_LIBRARY})
     endif()
     list(SORT libraries)
-    execute_process(COMMAND objdump -T ${binary} ${libraries} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${OBJDUMP} -T ${binary} ${libraries} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
     highest_symbol_version("${symbols}" GLIBC glibc)
     highest_symbol_version("${symbols}" GLIBCXX glibcxx)
     set(${out} ${libraries} PARENT_SCOPE)
@@ -129,8 +136,10 @@ function(bundle_libraries folder libraries)
         file(COPY_FILE /usr/share/doc/${package}/copyright ${folder}/licenses/${package}.copyright)
         list(APPEND packages ${package})
     endforeach()
-    # Which versions, and from which source packages: where the sources are, as copyleft licences ask.
+    # Which versions, and from which source packages: where the sources are, as copyleft licences ask. Asked
+    # for the binary's architecture: with multiarch, a library's package may be installed for others too.
     list(REMOVE_DUPLICATES packages)
+    list(TRANSFORM packages APPEND :${DEB_ARCH})
     execute_process(COMMAND dpkg-query -W "-f=\${Package} \${Version} (source: \${source:Package})\n" ${packages}
         OUTPUT_FILE ${folder}/licenses/PACKAGES COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND patchelf --set-rpath $ORIGIN/lib ${folder}/show COMMAND_ERROR_IS_FATAL ANY)

@@ -18,23 +18,44 @@ std::set<int> WantedTicks(const RenderOptions& options) {
     return ticks;
 }
 
+// Writes the frame in the back buffer as the file of `presented`; false, with a message, when it cannot.
+bool WriteFrame(OfflineShow& show, const PresentedTick& presented, const std::string& out) {
+    const std::string path = (std::filesystem::path(out) / FrameFileName(show, presented)).string();
+    std::string error;
+    if (!WritePng(path, ReadBackFrame(kScreenWidth, kScreenHeight), error)) {
+        std::fprintf(stderr, "show-render: %s\n", error.c_str());
+        return false;
+    }
+    std::puts(path.c_str());
+    return true;
+}
+
+// Each wanted tick reached by a seek, which draws only that tick's frame: the same pixels as played.
+int WriteSoughtFrames(OfflineShow& show, const std::set<int>& wanted, const std::string& out) {
+    for (int tick : wanted) {
+        if (!show.Seek().SeekTo(tick)) {
+            std::fprintf(stderr, "show-render: no frame at %.3f s: the show ended at %.3f s\n",
+                         TickSeconds(tick), TickSeconds(show.TickCount()));
+            return 1;
+        }
+        if (!WriteFrame(show, {tick, show.Seek().FrameScene()}, out))
+            return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int RunFrames(OfflineShow& show, const RenderOptions& options) {
     std::set<int> wanted = WantedTicks(options);
+    if (options.seek)
+        return WriteSoughtFrames(show, wanted, options.out);
     bool written = true;
     const bool ended = show.Play(
         [&](const PresentedTick& presented) {
             if (wanted.erase(presented.tick) == 0)
                 return true;
-            const std::string path =
-                (std::filesystem::path(options.out) / FrameFileName(show, presented)).string();
-            std::string error;
-            written = WritePng(path, ReadBackFrame(kScreenWidth, kScreenHeight), error);
-            if (written)
-                std::puts(path.c_str());
-            else
-                std::fprintf(stderr, "show-render: %s\n", error.c_str());
+            written = WriteFrame(show, presented, options.out);
             return written;
         },
         *wanted.rbegin());

@@ -12,6 +12,9 @@ const char* const kRenderUsage =
     "  frames --at S[,S...] --out DIR        PNGs of the ticks nearest these show times (seconds)\n"
     "  frames --range A..B [--every K] --out DIR\n"
     "                                        PNGs of every K-th tick from A to B seconds (K defaults to 1)\n"
+    "  frames ... --seek                     each frame reached by a seek (the same pixels), drawing no "
+    "other\n"
+    "                                        tick: quick for a few frames late in the show\n"
     "  sheet [--every S] --out FILE.png      one contact sheet of small labelled frames, one every S "
     "seconds\n"
     "                                        (default 5) across the whole show\n"
@@ -99,6 +102,10 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& option
 
     for (int i = 2; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name == "--seek" && cmd == RenderCommand::Frames) {
+            options.seek = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             error = name.rfind("--", 0) == 0 ? name + " needs a value" : "unexpected argument '" + name + "'";
             return false;
@@ -157,6 +164,10 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& option
         }
         if (everyGiven && !options.hasRange) {
             error = "--every goes with --range";
+            return false;
+        }
+        if (options.seek && options.fromScene > 0) {
+            error = "--seek goes with the whole show, not --from-scene";
             return false;
         }
     }
