@@ -82,6 +82,9 @@ frames: render-build
 
 # Per-scene tick times of the whole show (out/bench.json), then every micro-benchmark (bench_* targets).
 bench: render-build
+	@scripts/install-deps test
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
+	@cmake --build $(TEST_BUILD) -j$(JOBS) --target benchmarks
 	$(ON_DISPLAY) $(RENDER) bench >out/bench.json
 	@for b in $(TEST_BUILD)/bench/*; do [ -x "$$b" ] || continue; echo "== $$b"; $(ON_DISPLAY) "$$b" || exit 1; done
 
@@ -91,16 +94,16 @@ PREVIEW := $(TEST_BUILD)/tools/preview/show-preview
 GIVEN    = $(filter command line environment,$(origin $(1)))
 
 preview:
-	@scripts/install-deps test
-	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
+	@scripts/install-deps tools
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TOOLS=ON >/dev/null
 	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show-preview
 	$(ON_DISPLAY) $(PREVIEW) $(if $(call GIVEN,AT),--at $(AT)) $(if $(SCENE),--scene $(SCENE)) \
 		$(if $(PAUSED),--paused) $(if $(MUTED),--muted) $(if $(WINDOW),--window $(WINDOW))
 
 # How long the preview takes per scene to step a tick each way and to show a picture written anew.
 preview-bench:
-	@scripts/install-deps test
-	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
+	@scripts/install-deps tools
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TOOLS=ON >/dev/null
 	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show-preview-bench
 	$(ON_DISPLAY) $(TEST_BUILD)/tools/preview/show-preview-bench
 
