@@ -52,17 +52,23 @@ test-build:
 	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
 	@cmake --build $(TEST_BUILD) -j$(JOBS)
 
+# ctest in the current directory, then why each skipped test was skipped (ctest's summary names them only);
+# with NO_SKIPS=1 (CI, as root with the network) a skipped test fails the run.
+CTEST = SDL_AUDIODRIVER=dummy $(ON_DISPLAY) ctest --output-on-failure -j$(JOBS) --output-junit ctest.xml
+SKIP_REASONS = status=$$?; $(PYTHON) $(CURDIR)/tests/skip_reasons.py $(if $(NO_SKIPS),--fail) ctest.xml \
+	&& exit $$status
+
 # The tests run twice: as built for the show, and under AddressSanitizer and UndefinedBehaviorSanitizer.
-# The browser's tests (on out/web) run in the first pass only.
+# The browser's tests (on out/web) run in the first pass only. None needs root: the release tests play the
+# archive in a minimal root where the machine lets a user make one (README: "Releases").
 test: test-build web
-	cd $(TEST_BUILD) && SDL_AUDIODRIVER=dummy $(ON_DISPLAY) ctest --output-on-failure -j$(JOBS)
+	cd $(TEST_BUILD) && $(CTEST); $(SKIP_REASONS)
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
 		-DSHOW_TESTS=ON -DSHOW_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 	@# The leak checker's own stop-the-world pass now and then crashes at a process's exit ("Tracer caught
 	@# signal 11"), after the test has passed: a test that fails is run once more, and a real fault fails twice.
-	cd $(ASAN_BUILD) && SDL_AUDIODRIVER=dummy $(ON_DISPLAY) ctest --output-on-failure -j$(JOBS) \
-		--repeat until-pass:2
+	cd $(ASAN_BUILD) && $(CTEST) --repeat until-pass:2; $(SKIP_REASONS)
 
 # Regenerates every picture in data/, and the release packages' icon, bit for bit; the show's build never
 # runs this.
@@ -75,14 +81,16 @@ RENDER := $(TEST_BUILD)/tools/render/show-render
 EVERY  ?= 5
 AT     ?= 1
 
+# The tools' build needs none of the tests' packages; once `make test` has run, the same build has the tests.
 render-build:
-	@scripts/install-deps test
-	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
-	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show-render benchmarks
+	@scripts/install-deps tools
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TOOLS=ON >/dev/null
+	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show-render
 	@mkdir -p out
 
 # SCALE=WxH enlarges the video with nearest-neighbour scaling.
 video: render-build
+	@scripts/install-deps video
 	$(ON_DISPLAY) $(RENDER) video $(if $(SCALE),--scale $(SCALE)) --out out/show.mp4
 
 sheet: render-build
@@ -93,6 +101,9 @@ frames: render-build
 
 # Per-scene tick times of the whole show (out/bench.json), then every micro-benchmark (bench_* targets).
 bench: render-build
+	@scripts/install-deps test
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
+	@cmake --build $(TEST_BUILD) -j$(JOBS) --target benchmarks
 	$(ON_DISPLAY) $(RENDER) bench >out/bench.json
 	@for b in $(TEST_BUILD)/bench/*; do [ -x "$$b" ] || continue; echo "== $$b"; $(ON_DISPLAY) "$$b" || exit 1; done
 
@@ -102,16 +113,16 @@ PREVIEW := $(TEST_BUILD)/tools/preview/show-preview
 GIVEN    = $(filter command line environment,$(origin $(1)))
 
 preview:
-	@scripts/install-deps test
-	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
+	@scripts/install-deps tools
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TOOLS=ON >/dev/null
 	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show-preview
 	$(ON_DISPLAY) $(PREVIEW) $(if $(call GIVEN,AT),--at $(AT)) $(if $(SCENE),--scene $(SCENE)) \
 		$(if $(PAUSED),--paused) $(if $(MUTED),--muted) $(if $(WINDOW),--window $(WINDOW))
 
 # How long the preview takes per scene to step a tick each way and to show a picture written anew.
 preview-bench:
-	@scripts/install-deps test
-	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
+	@scripts/install-deps tools
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TOOLS=ON >/dev/null
 	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show-preview-bench
 	$(ON_DISPLAY) $(TEST_BUILD)/tools/preview/show-preview-bench
 

@@ -115,10 +115,13 @@ TEST(ReleaseArchive, CarriesItsLibrariesWithTheirLicencesButNotThePlatforms) {
 
 // In a Debian root of the platform alone (tests/release/minimal-root), which has none of the libraries that
 // the archive must carry, every library is found, and the archive plays under chroot on this display from
-// another folder.
+// another folder. Skipped, with minimal-root's reason, where the machine can make or enter no such root.
 TEST(ReleaseArchive, PlaysInARootThatHasOnlyThePlatform) {
     std::string root;
-    ASSERT_EQ(Shell(MINIMAL_ROOT, &root), 0) << "the minimal root was not made: its message is above";
+    const int made = Shell(MINIMAL_ROOT, &root);
+    if (made == MINIMAL_ROOT_SKIPPED)
+        GTEST_SKIP() << root;
+    ASSERT_EQ(made, 0) << "the minimal root was not made: its message is above";
     root.erase(root.find_last_not_of('\n') + 1);
     FixtureDir fixture; // /mnt in the root, and the show's working directory there
     const fs::path folder = Unpack(fixture);
