@@ -41,11 +41,11 @@ release-arm64:
 	@$(ON_DISPLAY) cmake --build $(ARM64_BUILD) -j$(JOBS) --target release show-render
 
 # The arm64 release checked on this machine under emulation (README: Releases): its frames against this
-# machine's, its archive played, lintian on its package. Kept out of `make test`, which skips these with the
-# reason: the cross packages and the cross build would take it past its time.
+# machine's, its archive played, lintian on its package. Kept out of `make test` (ARM64_CHECKS), as the cross
+# packages and the cross build would take it past its time; a plain ctest skips them with that reason.
 test-arm64: release-arm64 test-build
 	cd $(TEST_BUILD) && VROLP_ARM64_BUILD=$(CURDIR)/$(ARM64_BUILD) SDL_AUDIODRIVER=dummy $(ON_DISPLAY) \
-		ctest --output-on-failure -R Arm64Release
+		ctest --output-on-failure -R $(ARM64_CHECKS)
 
 test-build:
 	@scripts/install-deps test
@@ -54,7 +54,9 @@ test-build:
 
 # ctest in the current directory, then why each skipped test was skipped (ctest's summary names them only);
 # with NO_SKIPS=1 (CI, as root with the network) a skipped test fails the run.
-CTEST = SDL_AUDIODRIVER=dummy $(ON_DISPLAY) ctest --output-on-failure -j$(JOBS) --output-junit ctest.xml
+ARM64_CHECKS = Arm64Release
+CTEST = SDL_AUDIODRIVER=dummy $(ON_DISPLAY) ctest --output-on-failure -j$(JOBS) --output-junit ctest.xml \
+	-E $(ARM64_CHECKS)
 SKIP_REASONS = status=$$?; $(PYTHON) $(CURDIR)/tests/skip_reasons.py $(if $(NO_SKIPS),--fail) ctest.xml \
 	&& exit $$status
 
