@@ -81,6 +81,9 @@ void CMetaBalls::Start() {
 }
 
 void CMetaBalls::Stop() {
+    // The surface's last normal put back to the GL's own start value, as a seek's walk with drawing off
+    // leaves it: no surface was sent there.
+    glNormal3f(0, 0, 1);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
 }
