@@ -87,9 +87,6 @@ public:
     // The GL state kept at scene `scene`'s start (its checkpoint), or null while none has been taken.
     const ShowGlState* SceneStartState(int scene) const;
 
-    // The running show, for start-up steps and event handling that take one.
-    Show& LiveShow() { return show; }
-
 private:
     struct Checkpoint {
         bool taken = false;
