@@ -1,6 +1,7 @@
 #include "scenes/CMetaBalls.h"
 
 #include "gfx/GImage.h"
+#include "gfx/VertexDefaults.h"
 #include "scenes/CBalls.h"
 #include "scenes/SceneGlState.h"
 
@@ -81,9 +82,7 @@ void CMetaBalls::Start() {
 }
 
 void CMetaBalls::Stop() {
-    // The surface's last normal put back to the GL's own start value, as a seek's walk with drawing off
-    // leaves it: no surface was sent there.
-    glNormal3f(0, 0, 1);
+    PutBackVertexDefaults(); // the surface's last normal
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
 }
