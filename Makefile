@@ -110,16 +110,18 @@ bench: render-build
 	@for b in $(TEST_BUILD)/bench/*; do [ -x "$$b" ] || continue; echo "== $$b"; $(ON_DISPLAY) "$$b" || exit 1; done
 
 # The live preview (README: "Making the show"), built beside the offline renderer. Its options pass through:
-# AT=SECONDS or SCENE=N says where it starts, PAUSED=1 and MUTED=1 start it so, WINDOW=WxH sizes the window.
+# AT=SECONDS or SCENE=N says where it starts, PAUSED=1 and MUTED=1 start it so (0 or empty: not so),
+# WINDOW=WxH sizes the window.
 PREVIEW := $(TEST_BUILD)/tools/preview/show-preview
 GIVEN    = $(filter command line environment,$(origin $(1)))
+SWITCHED = $(filter-out 0,$($(1)))
 
 preview:
 	@scripts/install-deps tools
 	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TOOLS=ON >/dev/null
 	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show-preview
 	$(ON_DISPLAY) $(PREVIEW) $(if $(call GIVEN,AT),--at $(AT)) $(if $(SCENE),--scene $(SCENE)) \
-		$(if $(PAUSED),--paused) $(if $(MUTED),--muted) $(if $(WINDOW),--window $(WINDOW))
+		$(if $(call SWITCHED,PAUSED),--paused) $(if $(call SWITCHED,MUTED),--muted) $(if $(WINDOW),--window $(WINDOW))
 
 # How long the preview takes per scene to step a tick each way and to show a picture written anew.
 preview-bench:

@@ -362,6 +362,13 @@ TEST(RenderCommandLine, BadArgumentsAreRefused) {
         {"frames", "--at", "1,", "--out", "d"},
         {"frames", "--at", "1e12", "--out", "d"},
         {"frames", "--at", "nan", "--out", "d"},
+        {"frames", "--at", "0x1p4", "--out", "d"}, // the usage promises plain decimal numbers only
+        {"frames", "--at", " 5", "--out", "d"},
+        {"frames", "--at", "1e1", "--out", "d"},
+        {"frames", "--at", "+5", "--out", "d"},
+        {"frames", "--at", "1.2.3", "--out", "d"},
+        {"frames", "--at", ".", "--out", "d"},
+        {"frames", "--at", "1", "--from-scene", " 2", "--out", "d"},
         {"frames", "--range", "2..1", "--out", "d"},
         {"frames", "--range", "2", "--out", "d"},
         {"frames", "--at", "1", "--every", "2", "--out", "d"},

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -156,6 +157,65 @@ TEST_F(Seek, LandsOnTheFramesOfAStraightPlay) {
     const int far = ticks[kSecondMushroom];
     ASSERT_TRUE(fresh->SeekTo(far));
     EXPECT_EQ(Difference(frames[far]), "") << "tick " << far << ", reached from the start";
+}
+
+// The names of the fields in which two records of the GL state differ, or empty.
+std::string Differences(const ShowGlState& a, const ShowGlState& b) {
+    std::string names;
+    const auto note = [&](const char* name, const auto& x, const auto& y) {
+        if (!std::equal(std::begin(x), std::end(x), std::begin(y)))
+            names += std::string(" ") + name;
+    };
+    const auto one = [](const auto& value) { return std::array{value}; };
+    note("enabled", a.enabled, b.enabled);
+    note("blendSource", one(a.blendSource), one(b.blendSource));
+    note("blendDestination", one(a.blendDestination), one(b.blendDestination));
+    note("depthFunction", one(a.depthFunction), one(b.depthFunction));
+    note("clearDepth", one(a.clearDepth), one(b.clearDepth));
+    note("clearColor", a.clearColor, b.clearColor);
+    note("shadeModel", one(a.shadeModel), one(b.shadeModel));
+    note("perspectiveHint", one(a.perspectiveHint), one(b.perspectiveHint));
+    note("color", a.color, b.color);
+    note("normal", a.normal, b.normal);
+    note("texCoord", a.texCoord, b.texCoord);
+    note("polygonMode", a.polygonMode, b.polygonMode);
+    note("zoom", a.zoom, b.zoom);
+    note("unpackAlignment", one(a.unpackAlignment), one(b.unpackAlignment));
+    note("textureEnvMode", one(a.textureEnvMode), one(b.textureEnvMode));
+    note("texGenMode", a.texGenMode, b.texGenMode);
+    note("texture", one(a.texture), one(b.texture));
+    note("matrixMode", one(a.matrixMode), one(b.matrixMode));
+    return names;
+}
+
+// The preview and the page take every scene's checkpoint on a walk with drawing switched off (Timeline); the
+// tests and the renderer take them while drawing every tick. Both must hold the same state. After the walk,
+// a drawn play starts each scene from the walk's checkpoint (the scene made again, as a seek does) and must
+// leave, at the cut to the next, the state of the next's checkpoint: each scene, drawn, leaves what it leaves
+// undrawn, so from the first checkpoint on, a drawn play meets every checkpoint as the walk took it.
+TEST_F(Seek, CheckpointsAreTheSameWithDrawingOffAndOn) {
+    // Every tick drawn into one pixel, as the warm-up draws: what the scenes leave in the GL state is the
+    // same at a fraction of the cost. The checkpoints leave the viewport out, and both walks keep the
+    // scissor.
+    glViewport(0, 0, 1, 1);
+    glScissor(0, 0, 1, 1);
+    glEnable(GL_SCISSOR_TEST);
+    std::unique_ptr<ShowSeek> seek = BegunShow();
+    seek->Timeline();
+    int cuts = 0;
+    while (seek->Running())
+        seek->Step([&] {
+            const int next = seek->CurrentScene();
+            if (next == seek->FrameScene())
+                return;
+            ++cuts;
+            const ShowGlState* walked = seek->SceneStartState(next);
+            ASSERT_TRUE(walked) << "scene " << next;
+            EXPECT_EQ(Differences(*walked, ShowGlState::Capture()), "") << "at the cut to scene " << next;
+        });
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, kScreenWidth, kScreenHeight);
+    EXPECT_EQ(cuts, seek->SceneCount() - 1);
 }
 
 // A picture over the whole screen as a textured quad, and one as a pixel map in the top-left corner.

@@ -1,5 +1,7 @@
 #include "driver/PlayerWeb.h"
 
+#include "driver/SceneTable.h"
+
 #include <GL/gl.h>
 #include <emscripten.h>
 
@@ -71,9 +73,14 @@ void CatchUp() {
 }
 
 void AnimationFrame() {
+    // Of the browser's events only the page's closing is the show's: the page plays, pauses and seeks it
+    // through the functions below, and a tick runs only when the music is due one, so no event may run one.
     SDL_Event event;
-    while (seek->Running() && SDL_PollEvent(&event))
-        HandleEvent(seek->LiveShow(), event, ShowFrame);
+    while (SDL_PollEvent(&event))
+        if (event.type == SDL_QUIT) {
+            EndShow();
+            return;
+        }
     if (playing && seek->Running())
         measuring ? RunMeasuredBatch() : CatchUp();
     if (!seek->Running())
@@ -140,15 +147,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void QuitShow() {
         EndShow();
 }
 
-// The show's length and its scenes as chapters, as JSON: the tick on which the show ends and each scene's
-// first frame.
+// The show's length and its scenes as chapters, as JSON: the tick on which the show ends, and each scene's
+// first frame and name from the scene table; null once the show has ended.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ShowTimeline() {
+    if (!seek)
+        return "null";
     static std::string json;
     json = "{\"tickSeconds\":" + std::to_string(TickSeconds(1)) +
            ",\"endTick\":" + std::to_string(seek->LastTick() + 1) + ",\"scenes\":[";
     for (int i = 0; i < seek->SceneCount(); ++i)
-        json += (i ? ",{\"firstTick\":" : "{\"firstTick\":") + std::to_string(seek->Timeline()[i].firstTick) +
-                "}";
+        json += std::string(i ? "," : "") +
+                "{\"firstTick\":" + std::to_string(seek->Timeline()[i].firstTick) + ",\"name\":\"" +
+                kSceneTable[i].chapter + "\"}";
     json += "]}";
     return json.c_str();
 }

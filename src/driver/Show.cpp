@@ -40,8 +40,8 @@ void SetUpProjection(const SDL_Surface* screen) {
 
 std::vector<CPart*> CreateScenes(SDL_Surface* screen) {
     std::vector<CPart*> parts;
-    for (SceneFactory create : kSceneTable)
-        parts.push_back(create(screen));
+    for (const SceneEntry& scene : kSceneTable)
+        parts.push_back(scene.make(screen));
     return parts;
 }
 

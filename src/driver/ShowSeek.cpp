@@ -223,6 +223,10 @@ int ShowSeek::SceneAt(int at) {
     return -1;
 }
 
+const ShowGlState* ShowSeek::SceneStartState(int scene) const {
+    return checkpoints[scene].taken ? &checkpoints[scene].gl : nullptr;
+}
+
 std::string ShowSeek::SceneName(int index) const {
     const CPart& part = *show.parts[index];
     const char* mangled = typeid(part).name();

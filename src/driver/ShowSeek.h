@@ -84,8 +84,8 @@ public:
     int LastTick();        // the show's last tick with a frame
     int SceneAt(int tick); // the scene that draws the frame of `tick` (0 for tick 0), -1 if none
 
-    // The running show, for start-up steps and event handling that take one.
-    Show& LiveShow() { return show; }
+    // The GL state kept at scene `scene`'s start (its checkpoint), or null while none has been taken.
+    const ShowGlState* SceneStartState(int scene) const;
 
 private:
     struct Checkpoint {

@@ -1,6 +1,7 @@
 #include "scenes/CMetaBalls.h"
 
 #include "gfx/GImage.h"
+#include "gfx/VertexDefaults.h"
 #include "scenes/CBalls.h"
 #include "scenes/SceneGlState.h"
 
@@ -81,6 +82,7 @@ void CMetaBalls::Start() {
 }
 
 void CMetaBalls::Stop() {
+    PutBackVertexDefaults(); // the surface's last normal
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
 }

@@ -1,5 +1,6 @@
 #include "scenes/CTunnel.h"
 
+#include "gfx/VertexDefaults.h"
 #include "scenes/SceneGlState.h"
 #include "scenes/ShowMath.h"
 
@@ -112,6 +113,7 @@ void CTunnel::Start() {
 
 void CTunnel::Stop() {
     glColor3f(1, 1, 1); // the last band left the colour at 0.1
+    PutBackVertexDefaults();
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

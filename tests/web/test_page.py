@@ -7,6 +7,7 @@ SHOW_RENDER runs in SOURCE_DIR, on a display)
 
 import io
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -184,6 +185,39 @@ class PlayerTest(unittest.TestCase):
             self.assertFalse(page.evaluate("document.getElementById('controls').hidden"))
             time.sleep(STILL_SECONDS + 0.5)
             self.assertTrue(page.evaluate("document.body.classList.contains('still')"))
+
+
+def chapter_names():
+    """The scenes' names for a viewer, in show order, as the scene table gives them."""
+    with open(os.path.join(SOURCE_DIR, "src", "driver", "SceneTable.h")) as table:
+        return re.findall(r'\{MakeScene<\w+>, "([^"]+)"\}', table.read())
+
+
+class EndTest(unittest.TestCase):
+    def test_the_chapters_come_from_the_scene_table_and_a_step_past_the_last_frame_ends_the_show(self):
+        with browser.serve(WEB_DIR) as url, browser.Browser(WIDTH, HEIGHT) as page:
+            start_player(page, url + "index.html")
+            press(page, "Space", " ", 32)
+            names = chapter_names()
+            self.assertEqual(len(names), 10)
+            self.assertEqual(page.evaluate("player.timeline.scenes.map(scene => scene.name)"), names)
+            # The tip over the timeline names the scene under the pointer.
+            page.page("Input.dispatchMouseEvent", type="mouseMoved", x=WIDTH // 2, y=HEIGHT // 2)
+            x, y = page.evaluate("(() => { const box = document.getElementById('timeline').getBoundingClientRect();"
+                                 " const tick = player.timeline.scenes[5].firstTick + 10;"
+                                 " return [box.left + box.width * tick / player.timeline.endTick,"
+                                 " box.top + box.height / 2]; })()")
+            page.page("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+            self.assertTrue(page.evaluate("document.getElementById('tip').textContent").startswith(names[5]))
+            # "." on the last frame ends the show; the address stays cleared, and the timeline is gone with it.
+            last = page.evaluate("player.seek(player.timeline.endTick - 1), player.tick")
+            self.assertEqual(last, page.evaluate("player.timeline.endTick") - 1)
+            self.assertEqual(page.evaluate("location.hash"), "#t=%g" % round(last * TICK_SECONDS, 3))
+            press(page, "Period", ".", 190)
+            page.wait_for("document.getElementById('prompt').textContent.startsWith('the end')", timeout=30)
+            self.assertEqual(page.evaluate("location.hash"), "")
+            self.assertIsNone(page.evaluate("JSON.parse(Module.ccall('ShowTimeline', 'string'))"))
+            self.assertEqual(page.errors(), [])
 
 
 class PlayTest(unittest.TestCase):

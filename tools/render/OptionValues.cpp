@@ -8,10 +8,26 @@ namespace {
 constexpr double kMaxSeconds = 24 * 3600; // far beyond any show, and tick numbers stay well inside an int
 constexpr long kMaxCount = 1000000;
 
+// Digits, and with `fraction` at most one decimal point among them: what the usages promise. The C library's
+// readers would also take leading spaces, signs, exponents, hexadecimal and "inf".
+bool IsPlainDecimal(const std::string& text, bool fraction) {
+    bool digit = false;
+    bool point = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && fraction && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
 } // namespace
 
 bool ParseSeconds(const std::string& text, double& seconds) {
-    if (text.empty())
+    if (!IsPlainDecimal(text, true))
         return false;
     char* end = nullptr;
     errno = 0;
@@ -20,7 +36,7 @@ bool ParseSeconds(const std::string& text, double& seconds) {
 }
 
 bool ParseCount(const std::string& text, int& count, int minimum) {
-    if (text.empty())
+    if (!IsPlainDecimal(text, false))
         return false;
     char* end = nullptr;
     errno = 0;

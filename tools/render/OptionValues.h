@@ -4,9 +4,9 @@
 
 // Values on the tools' command lines.
 
-// Seconds of show time: a plain decimal number from 0 to a day.
+// Seconds of show time: a plain decimal number (digits, one point at most) from 0 to a day.
 bool ParseSeconds(const std::string& text, double& seconds);
-// A whole number from `minimum` to a million.
+// A whole number in plain digits from `minimum` to a million.
 bool ParseCount(const std::string& text, int& count, int minimum);
 // "WIDTHxHEIGHT", both sides whole numbers of at least `minimum`.
 bool ParseSize(const std::string& text, int& width, int& height, int minimum);

@@ -6,6 +6,9 @@
 // slower than it ticks handles a quit request only after its queued ticks, so a report of a part of the show
 // must not wait for the exit. TICK_PROBE_SCENES names the scenes in show order, separated by spaces.
 //
+// It counts the GL calls that put pixels into the frame buffer, for a test to read in its own process through
+// TickProbeDrawingCalls (with the probe preloaded into the test).
+//
 // It also times the start-up, from the program's start to the first tick that it receives, and counts the GL
 // driver's look-ups in its shader cache on the main thread: the driver makes one for each drawing state that
 // it meets for the first time, just before it generates (or loads) the code for it, so one after the first
@@ -85,6 +88,8 @@ struct SwapLog {
 // Every scene's Start sets the perspective-correction hint, once, and nothing else sets it: its calls count
 // the scenes started, so the current scene's index is the count less one.
 int scenesStarted = 0;
+
+std::atomic<long> drawingCalls{0};
 
 // Shader cache look-ups on the main thread, before the first scene started and per scene after.
 struct LookupLog {
@@ -230,3 +235,43 @@ extern "C" int open(const char* path, int flags, ...) {
 }
 
 extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+
+extern "C" long TickProbeDrawingCalls() {
+    return drawingCalls.load();
+}
+
+// Each way there is of drawing into the frame buffer: counted, then passed on to the GL.
+#define COUNTED_DRAWING(name, parameters, arguments)                                                         \
+    extern "C" void name parameters {                                                                        \
+        static const auto real = Real<void(*) parameters>(#name);                                            \
+        ++drawingCalls;                                                                                      \
+        real arguments;                                                                                      \
+    }
+
+COUNTED_DRAWING(glBegin, (GLenum mode), (mode))
+COUNTED_DRAWING(glDrawArrays, (GLenum mode, GLint first, GLsizei count), (mode, first, count))
+COUNTED_DRAWING(glDrawElements, (GLenum mode, GLsizei count, GLenum type, const GLvoid* indices),
+                (mode, count, type, indices))
+COUNTED_DRAWING(glDrawRangeElements,
+                (GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const GLvoid* indices),
+                (mode, start, end, count, type, indices))
+COUNTED_DRAWING(glArrayElement, (GLint i), (i))
+COUNTED_DRAWING(glCallList, (GLuint list), (list))
+COUNTED_DRAWING(glCallLists, (GLsizei n, GLenum type, const GLvoid* lists), (n, type, lists))
+COUNTED_DRAWING(glDrawPixels,
+                (GLsizei width, GLsizei height, GLenum format, GLenum type, const GLvoid* pixels),
+                (width, height, format, type, pixels))
+COUNTED_DRAWING(glCopyPixels, (GLint x, GLint y, GLsizei width, GLsizei height, GLenum type),
+                (x, y, width, height, type))
+COUNTED_DRAWING(glBitmap,
+                (GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLfloat xmove, GLfloat ymove,
+                 const GLubyte* bitmap),
+                (width, height, xorig, yorig, xmove, ymove, bitmap))
+COUNTED_DRAWING(glClear, (GLbitfield mask), (mask))
+COUNTED_DRAWING(glAccum, (GLenum op, GLfloat value), (op, value))
+COUNTED_DRAWING(glRectf, (GLfloat x1, GLfloat y1, GLfloat x2, GLfloat y2), (x1, y1, x2, y2))
+COUNTED_DRAWING(glRecti, (GLint x1, GLint y1, GLint x2, GLint y2), (x1, y1, x2, y2))
+COUNTED_DRAWING(glRectd, (GLdouble x1, GLdouble y1, GLdouble x2, GLdouble y2), (x1, y1, x2, y2))
+COUNTED_DRAWING(glRects, (GLshort x1, GLshort y1, GLshort x2, GLshort y2), (x1, y1, x2, y2))
+COUNTED_DRAWING(glEvalMesh1, (GLenum mode, GLint i1, GLint i2), (mode, i1, i2))
+COUNTED_DRAWING(glEvalMesh2, (GLenum mode, GLint i1, GLint i2, GLint j1, GLint j2), (mode, i1, i2, j1, j2))

@@ -5,11 +5,6 @@
 window.showControls = function (player) {
   const kStillMs = 2000;
   const kSeekKeySeconds = 5;
-  // The scenes in show order, as a viewer would name them.
-  const kChapterNames = [
-    'The walk to the mushroom', 'The zoom', 'The title', 'The jump', 'The credits', 'The tunnel',
-    'The metaballs', 'Finding the vrolp', 'The mushroom again', 'The end',
-  ];
   const element = id => document.getElementById(id);
   const bar = element('controls');
   const timelineBar = element('timeline');
@@ -26,11 +21,6 @@ window.showControls = function (player) {
   function clockText(seconds) {
     const whole = Math.floor(seconds);
     return Math.floor(whole / 60) + ':' + String(whole % 60).padStart(2, '0');
-  }
-
-  function chapterName(scene) {
-    const names = player.timeline.scenes.length == kChapterNames.length ? kChapterNames : [];
-    return names[scene] || player.timeline.scenes[scene].name;
   }
 
   function sceneAt(tick) {
@@ -111,7 +101,7 @@ window.showControls = function (player) {
     const box = timelineBar.getBoundingClientRect();
     tip.hidden = false;
     tip.style.left = event.clientX - box.left + 'px';
-    tip.textContent = chapterName(sceneAt(tick)) + ' \u00b7 ' + clockText(tick * player.timeline.tickSeconds);
+    tip.textContent = player.timeline.scenes[sceneAt(tick)].name + ' \u00b7 ' + clockText(tick * player.timeline.tickSeconds);
   }
 
   timelineBar.addEventListener('pointerdown', event => {

@@ -19,7 +19,7 @@
   let volume = null;      // its gain: 0 when muted
   let source = null;      // the music playing now, if any
   let sourceStart = null; // {context: audio time, offset: music seconds} when `source` started
-  let timeline = null;    // {tickSeconds, endTick, scenes: [{firstTick}]}
+  let timeline = null;    // {tickSeconds, endTick, scenes: [{firstTick, name}]}
   let started = false;
   let ended = false;
   let paused = false;
@@ -122,6 +122,8 @@
         Module._StepShow();
       else
         Module._SeekShow(Module._ShowTick() + ticks);
+      if (ended)
+        return; // a step past the last frame ended the show: the address stays cleared
       linkHere();
       controls.update();
     },
