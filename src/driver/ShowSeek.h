@@ -84,6 +84,11 @@ public:
     int LastTick();        // the show's last tick with a frame
     int SceneAt(int tick); // the scene that draws the frame of `tick` (0 for tick 0), -1 if none
 
+    // The scene whose code runs now or ran last, and what it was doing ("made", "started", "drawn"): what a
+    // message names when that code fails. -1 before any.
+    int WorkingScene() const { return workScene; }
+    const char* WorkingStep() const { return workStep; }
+
     // The running show, for start-up steps and event handling that take one.
     Show& LiveShow() { return show; }
 
@@ -115,4 +120,6 @@ private:
     int lastTick = -1;
     bool endSought = false; // Timeline() has played to the end once
     std::vector<std::vector<std::string>> picturePaths;
+    int workScene = -1;
+    const char* workStep = "";
 };

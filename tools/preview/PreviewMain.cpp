@@ -1,12 +1,17 @@
 // show-preview: plays the show in a window with its music, for the people who make it: pause, seek, step,
-// jump to a scene, loop it, and see pictures and music again the moment their files change.
+// jump to a scene, loop it, and see pictures and music again the moment their files change; run from its
+// build tree, it swaps in the scenes' code built again at every save, and builds itself again and starts
+// anew in its own place when the rest of the show's code or its own changes.
 
+#include "CrashGuard.h"
 #include "DataWatch.h"
 #include "MusicPlayer.h"
 #include "Preview.h"
 #include "PreviewOptions.h"
 #include "PreviewWindow.h"
 #include "RealTimePlayback.h"
+#include "Relaunch.h"
+#include "SceneCode.h"
 
 #include "driver/EventWait.h"
 #include "driver/ExitHook.h"
@@ -19,8 +24,11 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -32,6 +40,7 @@ constexpr int kAudioChunkSize = 1024;
 constexpr int kKeyRepeatDelayMs = 500;
 constexpr int kKeyRepeatIntervalMs = 30;
 constexpr const char* kDataDirectory = "data";
+constexpr const char* kProgramTarget = "show-preview";
 
 bool OpenLibraries(bool muted) {
     if (SDL_Init(SDL_INIT_VIDEO | (muted ? 0 : SDL_INIT_AUDIO)) < 0) {
@@ -55,10 +64,155 @@ int Usage(const std::string& error) {
     return 2;
 }
 
+// The source and build trees that the preview was built from (the environment may name others); null when
+// it does not run from a build tree.
+std::unique_ptr<SceneCode> CodeTrees() {
+    const char* source = std::getenv("SHOW_PREVIEW_SOURCE_DIR");
+    const char* build = std::getenv("SHOW_PREVIEW_BUILD_DIR");
+    const std::string sourceDir = source ? source : SHOW_SOURCE_DIR,
+                      buildDir = build ? build : SHOW_BUILD_DIR;
+    if (!std::filesystem::exists(buildDir + "/CMakeCache.txt") ||
+        !std::filesystem::exists(sourceDir + "/src"))
+        return nullptr;
+    return std::make_unique<SceneCode>(sourceDir, buildDir, SessionFolder());
+}
+
+// The preview with the scenes' code that changes under it, and what it does when that code changes or fails.
+class CodeLoop {
+public:
+    CodeLoop(SDL_Surface* screen, const PreviewOptions& options)
+        : screen(screen), width(options.windowWidth), height(options.windowHeight) {}
+    void Attach(Preview& playing, PreviewShow& shown) { preview = &playing, show = &shown; }
+
+    // Modules that played before a start anew; the last one plays. False when it cannot be loaded again.
+    bool TakeModules(const std::vector<std::string>& paths);
+    SceneMaker Maker() const { return modules.empty() ? ShowScenes(screen) : modules.back()->Maker(screen); }
+    int SceneCount() const { return modules.empty() ? ShowSceneCount() : modules.back()->SceneCount(); }
+    bool NewCode() const { return !modules.empty(); }
+
+    void Watch(std::unique_ptr<SceneCode> trees) { code = std::move(trees); }
+    void SourcesChanged(const std::set<std::string>& paths);
+    void Built();
+    void Resized(int w, int h) { width = w, height = h; }
+    // New code failed (`signal`, or 0 when an Init said so): the preview starts anew on the code before it.
+    void ComeBack(int signal);
+    ResumePoint Here() const;
+
+private:
+    void StartBuild();
+    void Swap();
+
+    Preview* preview = nullptr;
+    PreviewShow* show = nullptr;
+    SDL_Surface* screen;
+    int width, height;
+    std::unique_ptr<SceneCode> code;
+    std::vector<std::unique_ptr<SceneModule>> modules; // loaded, oldest first; the last plays
+    std::string pending;                               // the target to build once the running build ends
+};
+
+bool CodeLoop::TakeModules(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        std::string error;
+        std::unique_ptr<SceneModule> module = SceneModule::Load(path, error);
+        if (!module) {
+            std::printf("show-preview: %s\n", error.c_str());
+            return false;
+        }
+        modules.push_back(std::move(module));
+    }
+    return true;
+}
+
+ResumePoint CodeLoop::Here() const {
+    ResumePoint point;
+    point.tick = show->Aim();
+    point.paused = preview->Paused();
+    point.looping = preview->Looping();
+    point.hudShown = preview->HudShown();
+    point.windowWidth = width;
+    point.windowHeight = height;
+    for (const auto& module : modules)
+        point.modules.push_back(module->Path());
+    return point;
+}
+
+void CodeLoop::SourcesChanged(const std::set<std::string>& paths) {
+    if (!code)
+        return;
+    for (const std::string& path : paths) {
+        const CodeChange change = ClassifyChange(path, code->SourceDir());
+        if (change == CodeChange::Program)
+            pending = kProgramTarget;
+        else if (change == CodeChange::Scenes && pending.empty())
+            pending = SceneCode::kModuleTarget;
+    }
+    StartBuild();
+}
+
+void CodeLoop::StartBuild() {
+    if (pending.empty() || code->Build().Running())
+        return;
+    code->Build().Start(pending);
+    pending.clear();
+}
+
+void CodeLoop::Built() {
+    const BuildResult result = code->Build().TakeResult();
+    if (!pending.empty()) { // saved again meanwhile: only the newest sources count
+        StartBuild();
+        return;
+    }
+    if (!result.built) {
+        std::fputs(result.output.c_str(), stdout);
+        const std::string error = FirstError(result.output, code->SourceDir());
+        std::printf("show-preview: the build failed: %s\n", error.c_str());
+        preview->Notify("build failed: " + error);
+        return;
+    }
+    if (result.target == SceneCode::kModuleTarget) {
+        Swap();
+        return;
+    }
+    ResumePoint point = Here();
+    point.modules.clear(); // the program built anew holds the scenes as they are now
+    Relaunch(point);
+    preview->Notify("cannot start the preview built anew: the terminal says why");
+}
+
+void CodeLoop::Swap() {
+    std::string error;
+    std::unique_ptr<SceneModule> module = code->LoadBuilt(error);
+    if (!module) {
+        std::printf("show-preview: %s\n", error.c_str());
+        preview->Notify("cannot load the scenes: " + error);
+        return;
+    }
+    modules.push_back(std::move(module));
+    if (!preview->Replace(Maker(), SceneCount())) {
+        ComeBack(0);
+        return;
+    }
+    std::printf("show-preview: new scene code at tick %d\n", show->Tick());
+    preview->Notify("");
+}
+
+void CodeLoop::ComeBack(int signal) {
+    const std::string what = signal ? "stopped with " + DescribeFailure(signal) : "failed its Init";
+    ResumePoint point = Here();
+    if (!point.modules.empty())
+        point.modules.pop_back();
+    point.notice = "the new scene code " + what + " in " + show->Working() + ": back on the last good code";
+    std::printf("show-preview: %s\n", point.notice.c_str());
+    Relaunch(point);
+    std::exit(1);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     KeepFreedMemoryForReuse();
+    NoteProgram(argv);
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kPreviewUsage, stdout);
         return 0;
@@ -69,6 +223,12 @@ int main(int argc, char** argv) {
         return Usage(error);
     if (options.scene >= static_cast<int>(kSceneTable.size()))
         return Usage("there is no scene " + std::to_string(options.scene));
+    ResumePoint resume;
+    const bool resuming = TakeResumePoint(resume);
+    if (resuming) {
+        options.windowWidth = resume.windowWidth;
+        options.windowHeight = resume.windowHeight;
+    }
 
     ChooseScreenScaling();
     if (!OpenLibraries(options.muted))
@@ -83,22 +243,55 @@ int main(int argc, char** argv) {
     if (!screen)
         return 1;
 
-    PreviewShow show(screen);
+    CodeLoop code(screen, options);
+    if (resuming && !code.TakeModules(resume.modules))
+        resume.notice = "the last good scene code cannot be loaded again: back on the preview's own";
+    PreviewShow show(code.Maker(), code.SceneCount());
     if (!show.Init())
         return 1;
     RealTimePlayback playback(music.get());
     Preview preview(show, playback);
-    DataWatch watch(kDataDirectory);
-    const int first = options.scene >= 0       ? show.FirstTick(options.scene)
+    code.Attach(preview, show);
+    std::unique_ptr<SceneCode> trees = CodeTrees();
+    std::vector<std::string> watched = {kDataDirectory};
+    if (trees) {
+        watched.push_back(trees->SourceDir() + "/src");
+        watched.push_back(trees->SourceDir() + "/tools/preview");
+    }
+    DataWatch watch(watched);
+    code.Watch(std::move(trees));
+    if (resuming) {
+        preview.Restore(resume.looping, resume.hudShown);
+        preview.Begin(resume.tick, resume.paused);
+        if (!resume.notice.empty())
+            preview.Notify(resume.notice);
+    } else {
+        preview.Begin(options.scene >= 0       ? show.FirstTick(options.scene)
                       : options.atSeconds >= 0 ? NearestTick(options.atSeconds)
-                                               : 1;
-    preview.Begin(first, options.paused);
+                                               : 1,
+                      options.paused);
+    }
     std::fflush(stdout);
 
+    // New scene code that crashes or hangs comes back here, and the preview starts anew on the code before.
+    static sigjmp_buf failed;
+    if (const int signal = sigsetjmp(failed, 1))
+        code.ComeBack(signal);
+    if (code.NewCode())
+        ArmCrashGuard(&failed);
+
     while (!preview.Quit()) {
+        MarkBusy(false);
         SDL_Event event;
         WaitForEvent(event);
-        if (event.type != kDataChangedEvent) {
+        MarkBusy(true);
+        if (event.type == SDL_VIDEORESIZE)
+            code.Resized(event.resize.w, event.resize.h);
+        if (event.type == kCodeBuiltEvent) {
+            code.Built();
+            if (code.NewCode())
+                ArmCrashGuard(&failed);
+        } else if (event.type != kDataChangedEvent) {
             preview.HandleEvent(event);
             continue;
         }
@@ -106,7 +299,10 @@ int main(int argc, char** argv) {
         if (music && changes.count(kMusicPath))
             music->Load(kMusicPath);
         preview.Reload(changes);
+        code.SourcesChanged(changes);
         std::fflush(stdout);
     }
+    MarkBusy(false);
+    RemoveSessionFolder();
     return 0;
 }
