@@ -25,6 +25,7 @@
 #include <SDL_ttf.h>
 
 #include <csetjmp>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +89,7 @@ public:
     bool TakeModules(const std::vector<std::string>& paths);
     SceneMaker Maker() const { return modules.empty() ? ShowScenes(screen) : modules.back()->Maker(screen); }
     int SceneCount() const { return modules.empty() ? ShowSceneCount() : modules.back()->SceneCount(); }
-    bool NewCode() const { return !modules.empty(); }
+    bool Watching() const { return code != nullptr; }
 
     void Watch(std::unique_ptr<SceneCode> trees) { code = std::move(trees); }
     void SourcesChanged(const std::set<std::string>& paths);
@@ -200,8 +201,13 @@ void CodeLoop::Swap() {
 void CodeLoop::ComeBack(int signal) {
     const std::string what = signal ? "stopped with " + DescribeFailure(signal) : "failed its Init";
     ResumePoint point = Here();
-    if (!point.modules.empty())
-        point.modules.pop_back();
+    if (point.modules.empty()) { // the preview's own code: there is none older to come back on
+        std::printf("show-preview: the scene code %s in %s\n", what.c_str(), show->Working().c_str());
+        std::fflush(stdout);
+        std::signal(signal ? signal : SIGABRT, SIG_DFL);
+        std::raise(signal ? signal : SIGABRT);
+    }
+    point.modules.pop_back();
     point.notice = "the new scene code " + what + " in " + show->Working() + ": back on the last good code";
     std::printf("show-preview: %s\n", point.notice.c_str());
     Relaunch(point);
@@ -212,6 +218,7 @@ void CodeLoop::ComeBack(int signal) {
 
 int main(int argc, char** argv) {
     KeepFreedMemoryForReuse();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line on the terminal as it comes
     NoteProgram(argv);
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kPreviewUsage, stdout);
@@ -277,7 +284,7 @@ int main(int argc, char** argv) {
     static sigjmp_buf failed;
     if (const int signal = sigsetjmp(failed, 1))
         code.ComeBack(signal);
-    if (code.NewCode())
+    if (code.Watching())
         ArmCrashGuard(&failed);
 
     while (!preview.Quit()) {
@@ -289,8 +296,6 @@ int main(int argc, char** argv) {
             code.Resized(event.resize.w, event.resize.h);
         if (event.type == kCodeBuiltEvent) {
             code.Built();
-            if (code.NewCode())
-                ArmCrashGuard(&failed);
         } else if (event.type != kDataChangedEvent) {
             preview.HandleEvent(event);
             continue;
