@@ -2,6 +2,7 @@
 
 #include "driver/EventWait.h"
 
+#include <chrono>
 #include <cstdio>
 #include <regex>
 #include <sstream>
@@ -81,7 +82,8 @@ void CodeBuild::Start(const std::string& target) {
         thread.join();
     done = false;
     thread = std::thread([this, target] {
-        BuildResult built{target, false, ""};
+        const auto start = std::chrono::steady_clock::now();
+        BuildResult built{target, false, "", 0};
         const std::string command = "cmake --build " + Quoted(buildDir) + " --target " + Quoted(target) +
                                     " -j" + std::to_string(kBuildJobs) + " 2>&1";
         if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -92,6 +94,7 @@ void CodeBuild::Start(const std::string& target) {
             const int status = pclose(pipe);
             built.built = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         }
+        built.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         {
             std::lock_guard<std::mutex> lock(mutex);
             result = std::move(built);

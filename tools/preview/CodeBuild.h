@@ -20,6 +20,7 @@ struct BuildResult {
     std::string target;
     bool built = false;
     std::string output; // the compiler's and linker's, whole
+    double seconds = 0; // how long it took
 };
 
 // The first error of a build's output as "file:line: message", the file under `sourceDir` named from there;

@@ -101,7 +101,7 @@ public:
 
 private:
     void StartBuild();
-    void Swap();
+    void Swap(double buildSeconds);
 
     Preview* preview = nullptr;
     PreviewShow* show = nullptr;
@@ -172,16 +172,17 @@ void CodeLoop::Built() {
         return;
     }
     if (result.target == SceneCode::kModuleTarget) {
-        Swap();
+        Swap(result.seconds);
         return;
     }
+    std::printf("show-preview: built anew in %.1f s: starting again\n", result.seconds);
     ResumePoint point = Here();
     point.modules.clear(); // the program built anew holds the scenes as they are now
     Relaunch(point);
     preview->Notify("cannot start the preview built anew: the terminal says why");
 }
 
-void CodeLoop::Swap() {
+void CodeLoop::Swap(double buildSeconds) {
     std::string error;
     std::unique_ptr<SceneModule> module = code->LoadBuilt(error);
     if (!module) {
@@ -194,7 +195,7 @@ void CodeLoop::Swap() {
         ComeBack(0);
         return;
     }
-    std::printf("show-preview: new scene code at tick %d\n", show->Tick());
+    std::printf("show-preview: new scene code at tick %d (built in %.1f s)\n", show->Tick(), buildSeconds);
     preview->Notify("");
 }
 
@@ -272,6 +273,7 @@ int main(int argc, char** argv) {
         preview.Begin(resume.tick, resume.paused);
         if (!resume.notice.empty())
             preview.Notify(resume.notice);
+        std::printf("show-preview: on again at tick %d\n", show.Tick());
     } else {
         preview.Begin(options.scene >= 0       ? show.FirstTick(options.scene)
                       : options.atSeconds >= 0 ? NearestTick(options.atSeconds)
