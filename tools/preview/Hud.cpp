@@ -114,8 +114,14 @@ void Hud::DrawNotice(const std::string& notice) {
     const size_t columns = static_cast<size_t>((kScreenWidth - 4 * kMargin) / std::max(advance, 1));
     const int lineHeight = TTF_FontLineSkip(font) + 2 * kPadding;
     int y = kMargin + kPadding + lineHeight + kPadding;
-    for (size_t at = 0, line = 0; at < notice.size() && line < kNoticeLines; at += columns, ++line) {
-        DrawText(font, notice.substr(at, columns), kMargin + kPadding, y, kNoticeBacking);
+    // Broken at the last space that fits, or mid-word when none does.
+    for (size_t at = 0, line = 0; at < notice.size() && line < kNoticeLines; ++line) {
+        size_t length = std::min(columns, notice.size() - at);
+        const size_t space = notice.rfind(' ', at + length - 1);
+        if (at + length < notice.size() && space != std::string::npos && space > at)
+            length = space - at + 1;
+        DrawText(font, notice.substr(at, length), kMargin + kPadding, y, kNoticeBacking);
+        at += length;
         y += lineHeight;
     }
 }

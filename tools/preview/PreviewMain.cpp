@@ -3,6 +3,7 @@
 // build tree, it swaps in the scenes' code built again at every save, and builds itself again and starts
 // anew in its own place when the rest of the show's code or its own changes.
 
+#include "CodeLoop.h"
 #include "CrashGuard.h"
 #include "DataWatch.h"
 #include "MusicPlayer.h"
@@ -41,7 +42,6 @@ constexpr int kAudioChunkSize = 1024;
 constexpr int kKeyRepeatDelayMs = 500;
 constexpr int kKeyRepeatIntervalMs = 30;
 constexpr const char* kDataDirectory = "data";
-constexpr const char* kProgramTarget = "show-preview";
 
 bool OpenLibraries(bool muted) {
     if (SDL_Init(SDL_INIT_VIDEO | (muted ? 0 : SDL_INIT_AUDIO)) < 0) {
@@ -76,143 +76,6 @@ std::unique_ptr<SceneCode> CodeTrees() {
         !std::filesystem::exists(sourceDir + "/src"))
         return nullptr;
     return std::make_unique<SceneCode>(sourceDir, buildDir, SessionFolder());
-}
-
-// The preview with the scenes' code that changes under it, and what it does when that code changes or fails.
-class CodeLoop {
-public:
-    CodeLoop(SDL_Surface* screen, const PreviewOptions& options)
-        : screen(screen), width(options.windowWidth), height(options.windowHeight) {}
-    void Attach(Preview& playing, PreviewShow& shown) { preview = &playing, show = &shown; }
-
-    // Modules that played before a start anew; the last one plays. False when it cannot be loaded again.
-    bool TakeModules(const std::vector<std::string>& paths);
-    SceneMaker Maker() const { return modules.empty() ? ShowScenes(screen) : modules.back()->Maker(screen); }
-    int SceneCount() const { return modules.empty() ? ShowSceneCount() : modules.back()->SceneCount(); }
-    bool Watching() const { return code != nullptr; }
-
-    void Watch(std::unique_ptr<SceneCode> trees) { code = std::move(trees); }
-    void SourcesChanged(const std::set<std::string>& paths);
-    void Built();
-    void Resized(int w, int h) { width = w, height = h; }
-    // New code failed (`signal`, or 0 when an Init said so): the preview starts anew on the code before it.
-    void ComeBack(int signal);
-    ResumePoint Here() const;
-
-private:
-    void StartBuild();
-    void Swap(double buildSeconds);
-
-    Preview* preview = nullptr;
-    PreviewShow* show = nullptr;
-    SDL_Surface* screen;
-    int width, height;
-    std::unique_ptr<SceneCode> code;
-    std::vector<std::unique_ptr<SceneModule>> modules; // loaded, oldest first; the last plays
-    std::string pending;                               // the target to build once the running build ends
-};
-
-bool CodeLoop::TakeModules(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-        std::string error;
-        std::unique_ptr<SceneModule> module = SceneModule::Load(path, error);
-        if (!module) {
-            std::printf("show-preview: %s\n", error.c_str());
-            return false;
-        }
-        modules.push_back(std::move(module));
-    }
-    return true;
-}
-
-ResumePoint CodeLoop::Here() const {
-    ResumePoint point;
-    point.tick = show->Aim();
-    point.paused = preview->Paused();
-    point.looping = preview->Looping();
-    point.hudShown = preview->HudShown();
-    point.windowWidth = width;
-    point.windowHeight = height;
-    for (const auto& module : modules)
-        point.modules.push_back(module->Path());
-    return point;
-}
-
-void CodeLoop::SourcesChanged(const std::set<std::string>& paths) {
-    if (!code)
-        return;
-    for (const std::string& path : paths) {
-        const CodeChange change = ClassifyChange(path, code->SourceDir());
-        if (change == CodeChange::Program)
-            pending = kProgramTarget;
-        else if (change == CodeChange::Scenes && pending.empty())
-            pending = SceneCode::kModuleTarget;
-    }
-    StartBuild();
-}
-
-void CodeLoop::StartBuild() {
-    if (pending.empty() || code->Build().Running())
-        return;
-    code->Build().Start(pending);
-    pending.clear();
-}
-
-void CodeLoop::Built() {
-    const BuildResult result = code->Build().TakeResult();
-    if (!pending.empty()) { // saved again meanwhile: only the newest sources count
-        StartBuild();
-        return;
-    }
-    if (!result.built) {
-        std::fputs(result.output.c_str(), stdout);
-        const std::string error = FirstError(result.output, code->SourceDir());
-        std::printf("show-preview: the build failed: %s\n", error.c_str());
-        preview->Notify("build failed: " + error);
-        return;
-    }
-    if (result.target == SceneCode::kModuleTarget) {
-        Swap(result.seconds);
-        return;
-    }
-    std::printf("show-preview: built anew in %.1f s: starting again\n", result.seconds);
-    ResumePoint point = Here();
-    point.modules.clear(); // the program built anew holds the scenes as they are now
-    Relaunch(point);
-    preview->Notify("cannot start the preview built anew: the terminal says why");
-}
-
-void CodeLoop::Swap(double buildSeconds) {
-    std::string error;
-    std::unique_ptr<SceneModule> module = code->LoadBuilt(error);
-    if (!module) {
-        std::printf("show-preview: %s\n", error.c_str());
-        preview->Notify("cannot load the scenes: " + error);
-        return;
-    }
-    modules.push_back(std::move(module));
-    if (!preview->Replace(Maker(), SceneCount())) {
-        ComeBack(0);
-        return;
-    }
-    std::printf("show-preview: new scene code at tick %d (built in %.1f s)\n", show->Tick(), buildSeconds);
-    preview->Notify("");
-}
-
-void CodeLoop::ComeBack(int signal) {
-    const std::string what = signal ? "stopped with " + DescribeFailure(signal) : "failed its Init";
-    ResumePoint point = Here();
-    if (point.modules.empty()) { // the preview's own code: there is none older to come back on
-        std::printf("show-preview: the scene code %s in %s\n", what.c_str(), show->Working().c_str());
-        std::fflush(stdout);
-        std::signal(signal ? signal : SIGABRT, SIG_DFL);
-        std::raise(signal ? signal : SIGABRT);
-    }
-    point.modules.pop_back();
-    point.notice = "the new scene code " + what + " in " + show->Working() + ": back on the last good code";
-    std::printf("show-preview: %s\n", point.notice.c_str());
-    Relaunch(point);
-    std::exit(1);
 }
 
 } // namespace
@@ -251,7 +114,7 @@ int main(int argc, char** argv) {
     if (!screen)
         return 1;
 
-    CodeLoop code(screen, options);
+    CodeLoop code(screen, options.windowWidth, options.windowHeight);
     if (resuming && !code.TakeModules(resume.modules))
         resume.notice = "the last good scene code cannot be loaded again: back on the preview's own";
     PreviewShow show(code.Maker(), code.SceneCount());
