@@ -7,7 +7,7 @@
 // instruction fault, an abort) or a hang (busy for more than kHangSeconds between two MarkBusy(false)) jumps
 // back to `point`, which the caller has set with sigsetjmp, with the signal's number: kHangSignal for a hang.
 // So new scene code that fails while it is made, started or drawn gives the preview its say before it ends.
-constexpr int kHangSeconds = 5;
+constexpr int kHangSeconds = 10; // a reload plays the whole show through: seconds on a busy machine
 extern const int kHangSignal;
 
 void ArmCrashGuard(sigjmp_buf* point);
