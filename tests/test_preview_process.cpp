@@ -59,6 +59,7 @@ int PixelsOff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int 
 constexpr const char* kCredits = "src/scenes/CCredits.cpp"; // scene 4
 constexpr int kNoticeRows = 120; // the notice's lines over the frame's top, left out of comparisons
 constexpr auto kBuildWait = std::chrono::seconds(600); // a build on a busy machine
+constexpr int kTicksIn = 60;                           // into scene 4, where its scroll has moved
 
 // A copy of the sources whose scenes' module is built in its own build tree, and `show-preview` (the one just
 // built) run from a fixture with the show's data/ on that copy, paused, muted and without its HUD.
@@ -157,16 +158,17 @@ protected:
 } // namespace
 
 // Scene 4's scroll and length changed while the preview is paused in it: after the swap the frame, and that
-// of scene 6 after a seek (later by the shorter scene 4), are those of the changed show. A syntax error keeps
-// the frame and names its file and line; the fix brings the new frame; a crash in Draw brings the preview
-// back on the code before, at the same tick.
+// of scene 6 after seeks (earlier by the shorter scene 4), are those of the changed show. A syntax error
+// keeps the frame and names its file and line; the fix brings the new frame; a crash in Draw brings the
+// preview back on the code before, at the same tick.
 TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
+    const int tick = FirstTick(4) + kTicksIn; // where the scroll shows
     {
         std::ofstream launcher(fixture.Path("preview"));
-        launcher << "#!/bin/sh\nexec " << SHOW_PREVIEW_BINARY << " --muted --paused --scene 4\n";
+        launcher << "#!/bin/sh\nexec " << SHOW_PREVIEW_BINARY << " --muted --paused --at "
+                 << TickSeconds(tick) << "\n";
     }
     fs::permissions(fixture.Path("preview"), fs::perms::owner_exec, fs::perm_options::add);
-    const int tick = FirstTick(4);
     ShowProcess preview(
         {"SHOW_PREVIEW_SOURCE_DIR=" + copy.string(), "SHOW_PREVIEW_BUILD_DIR=" + build.string()}, "./preview",
         fixture.Root().string(), fixture.Path("stdout.txt"));
@@ -181,9 +183,11 @@ TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
     EXPECT_GT(PixelsOff(changed, before), 0);
     EXPECT_EQ(PixelsOff(GrabbedAs(preview, changed), changed), 0);
 
-    const int later = FirstTick(6);
+    int later = FirstTick(6); // and three seconds on, one at a time, as the keys go
+    for (int second = 0; second < 3; ++second)
+        later = NearestTick(TickSeconds(later) + 1);
     const std::vector<uint8_t> sought = Rendered(later);
-    ASSERT_TRUE(PressKeysWhenShown(preview, "6"));
+    ASSERT_TRUE(PressKeysWhenShown(preview, "6 Right Right Right"));
     EXPECT_EQ(PixelsOff(GrabbedAs(preview, sought), sought), 0);
 
     Edit("kShipTurnStep = 0.1f;", "kShipTurnStep = 0.1f");
