@@ -117,12 +117,7 @@ int main(int argc, char** argv) {
     CodeLoop code(screen, options.windowWidth, options.windowHeight);
     if (resuming && !code.TakeModules(resume.modules))
         resume.notice = "the last good scene code cannot be loaded again: back on the preview's own";
-    PreviewShow show(code.Maker(), code.SceneCount());
-    if (!show.Init())
-        return 1;
-    RealTimePlayback playback(music.get());
-    Preview preview(show, playback);
-    code.Attach(preview, show);
+    // Watched before the scenes load, so that nothing saved meanwhile is missed.
     std::unique_ptr<SceneCode> trees = CodeTrees();
     std::vector<std::string> watched = {kDataDirectory};
     if (trees) {
@@ -131,6 +126,12 @@ int main(int argc, char** argv) {
     }
     DataWatch watch(watched);
     code.Watch(std::move(trees));
+    PreviewShow show(code.Maker(), code.SceneCount());
+    if (!show.Init())
+        return 1;
+    RealTimePlayback playback(music.get());
+    Preview preview(show, playback);
+    code.Attach(preview, show);
     if (resuming) {
         preview.Restore(resume.looping, resume.hudShown);
         preview.Begin(resume.tick, resume.paused);
