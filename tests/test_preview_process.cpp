@@ -150,6 +150,16 @@ protected:
         return grabbed;
     }
 
+    // Once the preview says it swapped in new code at `tick`: that code's frame there, which differs from
+    // `before`, is on the screen.
+    std::vector<uint8_t> SwappedIn(ShowProcess& preview, int tick, const std::vector<uint8_t>& before) {
+        Said(preview, "new scene code at tick " + std::to_string(tick));
+        const std::vector<uint8_t> after = Rendered(tick);
+        EXPECT_GT(PixelsOff(after, before), 0);
+        EXPECT_EQ(PixelsOff(GrabbedAs(preview, after), after), 0);
+        return after;
+    }
+
     FixtureDir fixture;
     fs::path copy = fixture.Path("copy"), build = fixture.Path("copy/build");
     size_t heard = 0; // how much of the preview's output Said has gone through
@@ -178,10 +188,7 @@ TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
 
     Edit("kScrollStep = 0.01f", "kScrollStep = 0.03f");
     Edit("kSceneLength = 18400000", "kSceneLength = 16400000");
-    Said(preview, "new scene code at tick " + std::to_string(tick));
-    const std::vector<uint8_t> changed = Rendered(tick);
-    EXPECT_GT(PixelsOff(changed, before), 0);
-    EXPECT_EQ(PixelsOff(GrabbedAs(preview, changed), changed), 0);
+    const std::vector<uint8_t> changed = SwappedIn(preview, tick, before);
 
     int later = FirstTick(6); // and three seconds on, one at a time, as the keys go
     for (int second = 0; second < 3; ++second)
@@ -198,10 +205,7 @@ TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
 
     Edit("kShipTurnStep = 0.1f", "kShipTurnStep = 0.1f;");
     Edit("kSceneLength = 16400000", "kSceneLength = 15400000");
-    Said(preview, "new scene code at tick " + std::to_string(later));
-    const std::vector<uint8_t> fixed = Rendered(later);
-    EXPECT_GT(PixelsOff(fixed, sought), 0);
-    EXPECT_EQ(PixelsOff(GrabbedAs(preview, fixed), fixed), 0);
+    const std::vector<uint8_t> fixed = SwappedIn(preview, later, sought);
 
     Edit("const uint32_t t = GetTime();",
          "const uint32_t t = GetTime();\n    *static_cast<volatile int*>(nullptr) = 1;");
