@@ -123,12 +123,14 @@ preview:
 	$(ON_DISPLAY) $(PREVIEW) $(if $(call GIVEN,AT),--at $(AT)) $(if $(SCENE),--scene $(SCENE)) \
 		$(if $(call SWITCHED,PAUSED),--paused) $(if $(call SWITCHED,MUTED),--muted) $(if $(WINDOW),--window $(WINDOW))
 
-# How long the preview takes per scene to step a tick each way and to show a picture written anew.
+# How long the preview takes per scene to step a tick each way and to show a picture written anew; then how
+# long saved code takes to show, on a copy of the sources.
 preview-bench:
 	@scripts/install-deps tools
 	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TOOLS=ON >/dev/null
 	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show-preview-bench
 	$(ON_DISPLAY) $(TEST_BUILD)/tools/preview/show-preview-bench
+	$(ON_DISPLAY) tools/preview/measure-code-reload
 
 # How long a seek to a random tick and a step of one tick take, per target scene (ShowSeek).
 seekbench: render-build

@@ -15,11 +15,13 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -265,6 +267,37 @@ TEST_F(PreviewTest, ChangedPicturesShowAtOnceAndBrokenOnesAreReported) {
     fs::copy_file(SHOW_SOURCE_DIR "/" + picture, fixture.Path(picture), fs::copy_options::overwrite_existing);
     ASSERT_TRUE(ReloadOnChange(watch, preview));
     EXPECT_EQ(PixelsDiffering(frame, before), 0);
+}
+
+// Folders made under data/ after the watch began are watched too, and nothing in them is lost: files written
+// into a new folder at once, the files of a folder moved in whole, and files written there later.
+TEST(DataWatchFolders, FoldersMadeLaterAreWatched) {
+    FixtureDir fixture;
+    DataWatch watch("data");
+    const auto write = [](const std::string& path) { std::ofstream(path) << path; };
+    fs::create_directories("data/new/deeper");
+    write("data/new/deeper/at-once.png");
+    fs::create_directories("elsewhere/inside");
+    write("elsewhere/inside/moved.png");
+    fs::rename("elsewhere", "data/moved");
+    std::set<std::string> seen;
+    const std::set<std::string> wanted = {"data/new/deeper/at-once.png", "data/moved/inside/moved.png",
+                                          "data/new/deeper/later.png", "data/moved/inside/later.png"};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool laterWritten = false;
+    while (!std::includes(seen.begin(), seen.end(), wanted.begin(), wanted.end()) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::set<std::string> changes = watch.TakeChanges();
+        seen.insert(changes.begin(), changes.end());
+        if (!laterWritten && seen.count("data/moved/inside/moved.png")) {
+            write("data/new/deeper/later.png");
+            write("data/moved/inside/later.png");
+            laterWritten = true;
+        }
+    }
+    for (const std::string& path : wanted)
+        EXPECT_EQ(seen.count(path), 1u) << path;
 }
 
 // The music after a seek starts at the sample of the show time on screen, to the sample: the first samples

@@ -1,14 +1,24 @@
-// The live preview as a tool: keys from the window system, Escape ends it with status 0, and bad options are
-// refused.
+// The live preview as a tool: keys from the window system, Escape ends it with status 0, bad options are
+// refused, and scene code saved while it runs shows at the same tick.
 
+#include "RgbImage.h"
 #include "ShowProcess.h"
+
+#include "driver/Show.h"
+#include "driver/ShowTime.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -73,4 +83,177 @@ TEST(PreviewProcess, MakeVariablesOfZeroAreOff) {
                 switches += switches.empty() ? option : std::string(" ") + option;
         EXPECT_EQ(switches, c.options) << c.variables;
     }
+}
+
+namespace {
+
+// Pixels that differ from row `fromRow` down; -1 when the sizes differ.
+int PixelsOff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int fromRow = 0) {
+    if (a.size() != b.size())
+        return -1;
+    int count = 0;
+    for (size_t i = static_cast<size_t>(fromRow) * kScreenWidth * 3; i + 2 < a.size(); i += 3)
+        count += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return count;
+}
+
+constexpr const char* kCredits = "src/scenes/CCredits.cpp"; // scene 4
+constexpr int kNoticeRows = 120; // the notice's lines over the frame's top, left out of comparisons
+constexpr auto kBuildWait = std::chrono::seconds(600); // a build on a busy machine
+constexpr int kTicksIn = 60;                           // into scene 4, where its scroll has moved
+
+// A copy of the sources whose scenes' module is built in its own build tree, and `show-preview` (the one just
+// built) run from a fixture with the show's data/ on that copy, paused, muted and without its HUD.
+class PreviewCode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* part : {"CMakeLists.txt", "LICENSE", "README.md", "src", "tools", "tests"})
+            fs::copy(fs::path(SHOW_SOURCE_DIR) / part, copy / part, fs::copy_options::recursive);
+        fs::remove(fixture.Root() / "data"); // the show's own, unchanged
+        fs::create_directory_symlink(SHOW_SOURCE_DIR "/data", fixture.Root() / "data");
+        ASSERT_EQ(Shell("cmake -S " + copy.string() + " -B " + build.string() +
+                        " -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null && cmake --build " +
+                        build.string() + " --target show-scenes -j2 >/dev/null"),
+                  0);
+    }
+
+    // `show-render frames` of the copy's scenes at `tick`: the module just built plays in its place.
+    std::vector<uint8_t> Rendered(int tick) {
+        std::string listing;
+        EXPECT_EQ(Shell("SHOW_SCENES_MODULE=" + (build / "show-scenes.so").string() +
+                            " " SHOW_RENDER_BINARY " frames --at " + std::to_string(TickSeconds(tick)) +
+                            " --out rendered",
+                        &listing),
+                  0);
+        RgbImage image;
+        std::string error;
+        EXPECT_TRUE(ReadPng(listing.substr(0, listing.find('\n')), image, error)) << error;
+        return image.pixels;
+    }
+
+    // The first tick of scene `scene` in the copy's timeline.
+    int FirstTick(int scene) {
+        std::string timeline;
+        EXPECT_EQ(Shell("SHOW_SCENES_MODULE=" + (build / "show-scenes.so").string() +
+                            " " SHOW_RENDER_BINARY " timeline",
+                        &timeline),
+                  0);
+        std::istringstream rows(timeline);
+        for (std::string row; std::getline(rows, row);) {
+            std::istringstream fields(row);
+            int index = -1, start = 0;
+            std::string name;
+            if (fields >> index >> name >> start && index == scene)
+                return start + 1;
+        }
+        ADD_FAILURE() << timeline;
+        return 1;
+    }
+
+    void Edit(const std::string& from, const std::string& to) {
+        std::ifstream in(copy / kCredits);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(copy / kCredits) << text;
+    }
+
+    // Waits for the preview to say `line` on its terminal after what it said before; the output so far.
+    std::string Said(ShowProcess& preview, const std::string& line) {
+        const auto deadline = std::chrono::steady_clock::now() + kBuildWait;
+        std::string output;
+        while (std::chrono::steady_clock::now() < deadline && preview.Running()) {
+            output = preview.Output();
+            const auto at = output.find(line, heard);
+            if (at != std::string::npos) {
+                heard = at + line.size();
+                return output;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        ADD_FAILURE() << "never said '" << line << "': " << output;
+        return output;
+    }
+
+    // The window's pixels once they equal `wanted` below the notice's rows (a while may pass before a key's
+    // frame is drawn); the last grab otherwise.
+    std::vector<uint8_t> GrabbedAs(ShowProcess& preview, const std::vector<uint8_t>& wanted) {
+        std::vector<uint8_t> grabbed;
+        const size_t from = static_cast<size_t>(kNoticeRows) * kScreenWidth * 3;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (!GrabWindowWhenShown(preview, grabbed))
+                break;
+            if (grabbed.size() == wanted.size() &&
+                std::equal(grabbed.begin() + from, grabbed.end(), wanted.begin() + from))
+                break;
+        }
+        return grabbed;
+    }
+
+    // Once the preview says it swapped in new code at `tick`: that code's frame there, which differs from
+    // `before`, is on the screen.
+    std::vector<uint8_t> SwappedIn(ShowProcess& preview, int tick, const std::vector<uint8_t>& before) {
+        Said(preview, "new scene code at tick " + std::to_string(tick));
+        const std::vector<uint8_t> after = Rendered(tick);
+        EXPECT_GT(PixelsOff(after, before), 0);
+        EXPECT_EQ(PixelsOff(GrabbedAs(preview, after), after), 0);
+        return after;
+    }
+
+    FixtureDir fixture;
+    fs::path copy = fixture.Path("copy"), build = fixture.Path("copy/build");
+    size_t heard = 0; // how much of the preview's output Said has gone through
+};
+
+} // namespace
+
+// Scene 4's scroll and length changed while the preview is paused in it: after the swap the frame, and that
+// of scene 6 after seeks (earlier by the shorter scene 4), are those of the changed show. A syntax error
+// keeps the frame and names its file and line; the fix brings the new frame; a crash in Draw brings the
+// preview back on the code before, at the same tick.
+TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
+    const int tick = FirstTick(4) + kTicksIn; // where the scroll shows
+    {
+        std::ofstream launcher(fixture.Path("preview"));
+        launcher << "#!/bin/sh\nexec " << SHOW_PREVIEW_BINARY << " --muted --paused --at "
+                 << TickSeconds(tick) << "\n";
+    }
+    fs::permissions(fixture.Path("preview"), fs::perms::owner_exec, fs::perm_options::add);
+    ShowProcess preview(
+        {"SHOW_PREVIEW_SOURCE_DIR=" + copy.string(), "SHOW_PREVIEW_BUILD_DIR=" + build.string()}, "./preview",
+        fixture.Root().string(), fixture.Path("stdout.txt"));
+    ASSERT_TRUE(PressKeysWhenShown(preview, "h"));
+    const std::vector<uint8_t> before = Rendered(tick);
+    EXPECT_EQ(PixelsOff(GrabbedAs(preview, before), before), 0) << "the module draws as the show";
+
+    Edit("kScrollStep = 0.01f", "kScrollStep = 0.03f");
+    Edit("kSceneLength = 18400000", "kSceneLength = 16400000");
+    const std::vector<uint8_t> changed = SwappedIn(preview, tick, before);
+
+    int later = FirstTick(6); // and three seconds on, one at a time, as the keys go
+    for (int second = 0; second < 3; ++second)
+        later = NearestTick(TickSeconds(later) + 1);
+    const std::vector<uint8_t> sought = Rendered(later);
+    ASSERT_TRUE(PressKeysWhenShown(preview, "6 Right Right Right"));
+    EXPECT_EQ(PixelsOff(GrabbedAs(preview, sought), sought), 0);
+
+    Edit("kShipTurnStep = 0.1f;", "kShipTurnStep = 0.1f");
+    const std::string failed = Said(preview, "the build failed: src/scenes/CCredits.cpp:");
+    EXPECT_TRUE(std::regex_search(failed, std::regex(R"(build failed: src/scenes/CCredits\.cpp:[0-9]+: )")))
+        << failed;
+    EXPECT_EQ(PixelsOff(GrabbedAs(preview, sought), sought, kNoticeRows), 0);
+
+    Edit("kShipTurnStep = 0.1f", "kShipTurnStep = 0.1f;");
+    Edit("kSceneLength = 16400000", "kSceneLength = 15400000");
+    const std::vector<uint8_t> fixed = SwappedIn(preview, later, sought);
+
+    Edit("const uint32_t t = GetTime();",
+         "const uint32_t t = GetTime();\n    *static_cast<volatile int*>(nullptr) = 1;");
+    const std::string crashed = Said(preview, "back on the last good code");
+    EXPECT_NE(crashed.find("stopped with SIGSEGV"), std::string::npos) << crashed;
+    EXPECT_NE(crashed.find("in scene 4 CCredits (drawn)"), std::string::npos) << crashed;
+    EXPECT_EQ(PixelsOff(GrabbedAs(preview, fixed), fixed, kNoticeRows), 0);
+    ASSERT_TRUE(PressKeysWhenShown(preview, "Escape"));
+    EXPECT_EQ(preview.Wait(std::chrono::seconds(60)), 0);
 }

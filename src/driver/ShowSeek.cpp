@@ -60,6 +60,8 @@ bool ShowSeek::Init() {
 bool ShowSeek::InitScene(int scene) {
     picturePaths[scene].clear();
     picturesNoted = &picturePaths[scene];
+    workScene = scene;
+    workStep = "made";
     ObserveImageLoads(NotePicture);
     const bool initialised = show.parts[scene]->Init();
     ObserveImageLoads(nullptr);
@@ -70,6 +72,8 @@ void ShowSeek::Begin(int first) {
     straight = first == 0;
     tick = 0;
     frameScene = first;
+    workScene = first;
+    workStep = "started";
     BeginShow(show, first);
     if (!Running())
         return;
@@ -90,6 +94,8 @@ void ShowSeek::Advance(const Present& present) {
     ++tick;
     const int drawing = show.current;
     frameScene = drawing;
+    workScene = drawing;
+    workStep = "drawn";
     RunTick(show, present);
     if (show.current != drawing)
         NoteHandOver(drawing);
@@ -108,6 +114,7 @@ void ShowSeek::NoteHandOver(int from) {
     if (played[next]) {
         // Start ran on an instance that has been played before: a fresh one takes its place, started alike.
         Remake(next);
+        workStep = "started";
         show.parts[next]->Start();
         checkpoints[next].gl.Restore();
     } else if (!checkpoints[next].taken) {
@@ -146,6 +153,8 @@ void ShowSeek::StartAt(int scene) {
     frameScene = scene > 0 ? scene - 1 : 0;
     show.current = scene;
     show.quit = false;
+    workScene = scene;
+    workStep = "started";
     show.parts[scene]->Start();
     played[scene] = true;
     checkpoint.gl.Restore();

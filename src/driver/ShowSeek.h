@@ -87,6 +87,11 @@ public:
     // The GL state kept at scene `scene`'s start (its checkpoint), or null while none has been taken.
     const ShowGlState* SceneStartState(int scene) const;
 
+    // The scene whose code runs now or ran last, and what it was doing ("made", "started", "drawn"): what a
+    // message names when that code fails. -1 before any.
+    int WorkingScene() const { return workScene; }
+    const char* WorkingStep() const { return workStep; }
+
 private:
     struct Checkpoint {
         bool taken = false;
@@ -115,4 +120,6 @@ private:
     int lastTick = -1;
     bool endSought = false; // Timeline() has played to the end once
     std::vector<std::vector<std::string>> picturePaths;
+    int workScene = -1;
+    const char* workStep = "";
 };

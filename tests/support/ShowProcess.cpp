@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <csignal>
@@ -51,7 +52,7 @@ Window FindShowWindow(Display* display, pid_t showPid) {
     for (unsigned i = 0; i < count && found == None; ++i) {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-            attributes.width == 1024 && attributes.height == 768 &&
+            attributes.width == kScreenWidth && attributes.height == kScreenHeight &&
             WindowPid(display, children[i]) == static_cast<unsigned long>(showPid))
             found = children[i];
     }
@@ -198,6 +199,24 @@ bool PressKeysWhenShown(ShowProcess& show, const std::string& keys) {
         // windows on this display at any moment, and one of them under the pointer would take the key.
         const std::string command = "xdotool windowfocus " + std::to_string(window) + " key " + keys;
         return std::system(command.c_str()) == 0;
+    });
+}
+
+bool GrabWindowWhenShown(ShowProcess& show, std::vector<uint8_t>& rgb) {
+    return WhenShown(show, [&](Display* display, Window window) {
+        XImage* image = XGetImage(display, window, 0, 0, kScreenWidth, kScreenHeight, AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        rgb.clear();
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                rgb.insert(rgb.end(), {static_cast<uint8_t>((pixel & image->red_mask) >> 16),
+                                       static_cast<uint8_t>((pixel & image->green_mask) >> 8),
+                                       static_cast<uint8_t>(pixel & image->blue_mask)});
+            }
+        XDestroyImage(image);
+        return true;
     });
 }
 

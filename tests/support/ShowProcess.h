@@ -3,6 +3,7 @@
 #include "TestPng.h"
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -44,6 +45,9 @@ bool PressEscapeWhenShown(ShowProcess& show);
 // The same with any keys, named as xdotool names them ("space Right period Escape"), pressed in order.
 bool PressKeysWhenShown(ShowProcess& show, const std::string& keys);
 bool AskToCloseWhenShown(ShowProcess& show);
+// The 1024x768 pixels of the show's window, 8-bit RGB with the top row first, once it is shown; false when
+// the show ended or no window came.
+bool GrabWindowWhenShown(ShowProcess& show, std::vector<uint8_t>& rgb);
 
 // A fixture directory with a short piece of music where the show looks for its own.
 void PlaceMusic(const FixtureDir& fixture);

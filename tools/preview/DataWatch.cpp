@@ -9,17 +9,20 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
 // A file is done once it is closed after writing or renamed into place (an editor's safe save); a removed
-// file is a missing picture.
-constexpr uint32_t kChanges = IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM;
+// file is a missing picture. A directory made or moved in is watched from then on.
+constexpr uint32_t kChanges = IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_CREATE;
 // A tool that writes many files (the picture generator) writes them within this many milliseconds of each
 // other: they are reloaded together.
 constexpr int kSettleMs = 30;
+constexpr int kRescanMs = 1000; // how often directories that cannot be watched are looked through
 
 void PostDataChanged() {
     SDL_Event event{};
@@ -30,24 +33,17 @@ void PostDataChanged() {
 
 } // namespace
 
-DataWatch::DataWatch(const std::string& directory) {
+DataWatch::DataWatch(const std::vector<std::string>& directories) : roots(directories) {
     notify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     stopping = eventfd(0, EFD_CLOEXEC);
     if (notify < 0 || stopping < 0) {
-        std::printf("show-preview: cannot watch %s for changes: %s\n", directory.c_str(),
-                    std::strerror(errno));
+        std::printf("show-preview: cannot watch for changes: %s\n", std::strerror(errno));
         return;
     }
-    std::error_code failure;
-    std::vector<std::string> watched = {directory};
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory, failure))
-        if (entry.is_directory())
-            watched.push_back(entry.path().string());
-    for (const std::string& path : watched) {
-        const int watch = inotify_add_watch(notify, path.c_str(), kChanges);
-        if (watch >= 0)
-            directories[watch] = path;
-    }
+    for (const std::string& root : roots)
+        Watch(root, false);
+    Rescan(); // what there is now, to compare with later
+    TakeChanges();
     thread = std::thread([this] { Run(); });
 }
 
@@ -70,17 +66,89 @@ std::set<std::string> DataWatch::TakeChanges() {
     return taken;
 }
 
+void DataWatch::Watch(const std::string& directory, bool made) {
+    std::error_code failure;
+    std::vector<std::string> found = {directory};
+    for (const auto& entry : fs::recursive_directory_iterator(directory, failure))
+        if (entry.is_directory())
+            found.push_back(entry.path().string());
+        else if (made) // written before its directory was watched
+            Changed(entry.path().string());
+    for (const std::string& path : found) {
+        const int watch = inotify_add_watch(notify, path.c_str(), kChanges | IN_ONLYDIR);
+        if (watch >= 0) {
+            directories[watch] = path;
+            unwatched.erase(path);
+        } else if (errno != ENOENT && unwatched.insert(path).second) {
+            std::printf("show-preview: cannot watch %s for changes (%s): looking through it every second\n",
+                        path.c_str(), std::strerror(errno));
+            std::fflush(stdout);
+        }
+    }
+}
+
+void DataWatch::Changed(const std::string& path) {
+    struct stat status {};
+    const Stamp stamp =
+        stat(path.c_str(), &status) == 0
+            ? Stamp{status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec, status.st_size}
+            : Stamp{-1, -1};
+    std::lock_guard<std::mutex> lock(mutex);
+    seen[path] = stamp;
+    changes.insert(path);
+}
+
+void DataWatch::Rescan() {
+    std::map<std::string, Stamp> now;
+    for (const std::string& root : roots) {
+        std::error_code failure;
+        for (const auto& entry : fs::recursive_directory_iterator(root, failure)) {
+            struct stat status {};
+            if (entry.is_regular_file() && stat(entry.path().c_str(), &status) == 0)
+                now[entry.path().string()] = {status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec,
+                                              status.st_size};
+        }
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& [path, stamp] : now) {
+        const auto before = seen.find(path);
+        if (before == seen.end() || before->second != stamp)
+            changes.insert(path);
+    }
+    for (const auto& [path, stamp] : seen)
+        if (stamp.first >= 0 && !now.count(path))
+            changes.insert(path); // removed
+    seen = std::move(now);
+}
+
 void DataWatch::ReadChanges() {
     alignas(inotify_event) char buffer[16 * 1024];
     ssize_t got;
     while ((got = read(notify, buffer, sizeof buffer)) > 0) {
-        std::lock_guard<std::mutex> lock(mutex);
         for (ssize_t at = 0; at < got;) {
             const auto* change = reinterpret_cast<const inotify_event*>(buffer + at);
-            const auto directory = directories.find(change->wd);
-            if (change->len > 0 && directory != directories.end())
-                changes.insert(directory->second + "/" + change->name);
             at += static_cast<ssize_t>(sizeof(inotify_event) + change->len);
+            if (change->mask & IN_Q_OVERFLOW) {
+                if (!overflowSaid)
+                    std::printf("show-preview: too many changes at once for the watch: looking through every "
+                                "file for them\n");
+                std::fflush(stdout);
+                overflowSaid = true;
+                for (const std::string& root : roots)
+                    Watch(root, false);
+                Rescan();
+                continue;
+            }
+            const auto directory = directories.find(change->wd);
+            if (change->len == 0 || directory == directories.end())
+                continue;
+            const std::string path = directory->second + "/" + change->name;
+            if (change->mask & IN_ISDIR) {
+                if (change->mask & (IN_CREATE | IN_MOVED_TO))
+                    Watch(path, true);
+            } else if (!(change->mask & IN_CREATE)) {
+                Changed(path);
+            }
         }
     }
 }
@@ -88,10 +156,24 @@ void DataWatch::ReadChanges() {
 void DataWatch::Run() {
     pollfd waits[2] = {{notify, POLLIN, 0}, {stopping, POLLIN, 0}};
     for (;;) {
-        if (poll(waits, 2, -1) < 0 && errno != EINTR)
+        const int ready = poll(waits, 2, unwatched.empty() ? -1 : kRescanMs);
+        if (ready < 0 && errno != EINTR)
             return;
         if (waits[1].revents)
             return;
+        if (ready == 0) {
+            for (const std::string& root : roots)
+                Watch(root, false);
+            Rescan();
+            bool any;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                any = !changes.empty();
+            }
+            if (any)
+                PostDataChanged();
+            continue;
+        }
         if (!(waits[0].revents & POLLIN))
             continue;
         // More of the burst may follow: taken until the directory has been quiet for a moment.

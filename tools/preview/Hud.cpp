@@ -25,6 +25,8 @@ constexpr float kBarWidth = kScreenWidth - 2 * kMargin;
 constexpr float kBarTop = kScreenHeight - kMargin - kBarHeight;
 
 const GLfloat kBacking[4] = {0, 0, 0, 0.6f};
+const GLfloat kNoticeBacking[4] = {0.55f, 0.05f, 0.05f, 0.85f};
+constexpr int kNoticeLines = 4; // a longer notice is cut: the terminal has all of it
 const GLfloat kSceneShades[2][4] = {{0.35f, 0.35f, 0.45f, 0.75f}, {0.55f, 0.55f, 0.65f, 0.75f}};
 const GLfloat kLoopedScene[4] = {0.9f, 0.55f, 0.1f, 0.85f};
 const GLfloat kPlayhead[4] = {1, 1, 1, 1};
@@ -36,11 +38,11 @@ float BarX(int tick, int lastTick) {
 }
 
 // Blended text with its top-left corner at design point (x, y).
-void DrawText(TTF_Font* font, const std::string& text, int x, int y) {
+void DrawText(TTF_Font* font, const std::string& text, int x, int y, const GLfloat* backing = kBacking) {
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), kTextColour);
     if (!glyphs)
         return;
-    FillRect(x - kPadding, y - kPadding, glyphs->w + 2 * kPadding, glyphs->h + 2 * kPadding, kBacking);
+    FillRect(x - kPadding, y - kPadding, glyphs->w + 2 * kPadding, glyphs->h + 2 * kPadding, backing);
     // The font's surfaces are 32-bit words of alpha, red, green and blue, rows top first.
     glPixelStorei(GL_UNPACK_ROW_LENGTH, glyphs->pitch / 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -100,6 +102,28 @@ void Hud::Draw(const HudState& state) {
                  kMargin + kPadding, kMargin + kPadding);
     }
     DrawTimeline(font, state);
+    DrawNotice(state.notice);
+}
+
+void Hud::DrawNotice(const std::string& notice) {
+    if (!font || notice.empty())
+        return;
+    const Overlay overlay;
+    int advance = 0;
+    TTF_SizeUTF8(font, "M", &advance, nullptr);
+    const size_t columns = static_cast<size_t>((kScreenWidth - 4 * kMargin) / std::max(advance, 1));
+    const int lineHeight = TTF_FontLineSkip(font) + 2 * kPadding;
+    int y = kMargin + kPadding + lineHeight + kPadding;
+    // Broken at the last space that fits, or mid-word when none does.
+    for (size_t at = 0, line = 0; at < notice.size() && line < kNoticeLines; ++line) {
+        size_t length = std::min(columns, notice.size() - at);
+        const size_t space = notice.rfind(' ', at + length - 1);
+        if (at + length < notice.size() && space != std::string::npos && space > at)
+            length = space - at + 1;
+        DrawText(font, notice.substr(at, length), kMargin + kPadding, y, kNoticeBacking);
+        at += length;
+        y += lineHeight;
+    }
 }
 
 int Hud::TickAt(int x, int y, const HudState& state) const {

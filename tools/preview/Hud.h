@@ -14,6 +14,7 @@ struct HudState {
     bool looping = false;
     std::vector<int> sceneFirstTicks; // where each scene begins on the timeline
     int lastTick = 1;                 // the timeline's end
+    std::string notice;               // a build's first error, or what became of new code; empty if none
 };
 
 // The preview's heads-up display, drawn over the show's frame: a line with the show time (m:ss.mmm), the
@@ -27,6 +28,8 @@ public:
     Hud& operator=(const Hud&) = delete;
 
     void Draw(const HudState& state);
+    // The notice alone, under the top line: shown also while the HUD is hidden.
+    void DrawNotice(const std::string& notice);
     // The tick under design point (x, y) when it lies on the timeline bar, else 0.
     int TickAt(int x, int y, const HudState& state) const;
     // The design point in the middle of the timeline bar where `tick` lies.

@@ -166,6 +166,19 @@ void Preview::Reload(const std::set<std::string>& paths) {
         StartPlayback();
 }
 
+bool Preview::Replace(SceneMaker make, int sceneCount) {
+    if (!show.Replace(std::move(make), sceneCount, present))
+        return false;
+    if (!paused)
+        StartPlayback();
+    return true;
+}
+
+void Preview::Notify(const std::string& text) {
+    notice = text;
+    Repaint();
+}
+
 void Preview::StartPlayback() {
     ++schedules;
     playback.Start(TickSeconds(show.Tick()));
@@ -191,6 +204,8 @@ void Preview::Repaint() {
 void Preview::ShowHudAndSwap() {
     if (hudShown)
         hud.Draw(State());
+    else
+        hud.DrawNotice(notice);
     SDL_GL_SwapBuffers();
 }
 
@@ -204,5 +219,6 @@ HudState Preview::State() const {
     for (int scene = 0; scene < show.SceneCount(); ++scene)
         state.sceneFirstTicks.push_back(show.FirstTick(scene));
     state.lastTick = show.LastTick();
+    state.notice = notice;
     return state;
 }

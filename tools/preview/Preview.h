@@ -36,12 +36,21 @@ public:
     // Files in data/ changed (paths relative to the working directory): the show reloads what they feed and
     // presents the current moment again; playing goes on from there.
     void Reload(const std::set<std::string>& paths);
+    // New code for every scene (PreviewShow::Replace) at the same tick; playing goes on from there. False
+    // when an Init fails.
+    bool Replace(SceneMaker make, int sceneCount);
+    // A line over the frame, under the HUD's top line, shown whether the HUD is or not, until the next
+    // notice; an empty one clears it.
+    void Notify(const std::string& text);
+    // Looping and the HUD as they were in an earlier run; before Begin.
+    void Restore(bool loop, bool hud) { looping = loop, hudShown = hud; }
 
     bool Quit() const { return quit; }
     int Tick() const { return show.Tick(); }
     bool Paused() const { return paused; }
     bool Looping() const { return looping; }
     bool HudShown() const { return hudShown; }
+    const std::string& Notice() const { return notice; }
 
     // `watcher` sees each frame that the show presents, in the back buffer before the HUD goes over it.
     void WatchFrames(std::function<void()> watcher) { frameWatcher = std::move(watcher); }
@@ -71,5 +80,6 @@ private:
     bool looping = false;
     bool hudShown = true;
     bool quit = false;
+    std::string notice;
     int schedules = 0; // counts every start and stop of playback
 };

@@ -1,12 +1,18 @@
 // show-preview: plays the show in a window with its music, for the people who make it: pause, seek, step,
-// jump to a scene, loop it, and see pictures and music again the moment their files change.
+// jump to a scene, loop it, and see pictures and music again the moment their files change; run from its
+// build tree, it swaps in the scenes' code built again at every save, and builds itself again and starts
+// anew in its own place when the rest of the show's code or its own changes.
 
+#include "CodeLoop.h"
+#include "CrashGuard.h"
 #include "DataWatch.h"
 #include "MusicPlayer.h"
 #include "Preview.h"
 #include "PreviewOptions.h"
 #include "PreviewWindow.h"
 #include "RealTimePlayback.h"
+#include "Relaunch.h"
+#include "SceneCode.h"
 
 #include "driver/EventWait.h"
 #include "driver/ExitHook.h"
@@ -19,8 +25,12 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <csetjmp>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -55,10 +65,25 @@ int Usage(const std::string& error) {
     return 2;
 }
 
+// The source and build trees that the preview was built from (the environment may name others); null when
+// it does not run from a build tree.
+std::unique_ptr<SceneCode> CodeTrees() {
+    const char* source = std::getenv("SHOW_PREVIEW_SOURCE_DIR");
+    const char* build = std::getenv("SHOW_PREVIEW_BUILD_DIR");
+    const std::string sourceDir = source ? source : SHOW_SOURCE_DIR,
+                      buildDir = build ? build : SHOW_BUILD_DIR;
+    if (!std::filesystem::exists(buildDir + "/CMakeCache.txt") ||
+        !std::filesystem::exists(sourceDir + "/src"))
+        return nullptr;
+    return std::make_unique<SceneCode>(sourceDir, buildDir, SessionFolder());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     KeepFreedMemoryForReuse();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line on the terminal as it comes
+    NoteProgram(argv);
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kPreviewUsage, stdout);
         return 0;
@@ -69,6 +94,12 @@ int main(int argc, char** argv) {
         return Usage(error);
     if (options.scene >= static_cast<int>(kSceneTable.size()))
         return Usage("there is no scene " + std::to_string(options.scene));
+    ResumePoint resume;
+    const bool resuming = TakeResumePoint(resume);
+    if (resuming) {
+        options.windowWidth = resume.windowWidth;
+        options.windowHeight = resume.windowHeight;
+    }
 
     ChooseScreenScaling();
     if (!OpenLibraries(options.muted))
@@ -83,22 +114,55 @@ int main(int argc, char** argv) {
     if (!screen)
         return 1;
 
-    PreviewShow show(screen);
+    CodeLoop code(screen, options.windowWidth, options.windowHeight);
+    if (resuming && !code.TakeModules(resume.modules))
+        resume.notice = "the last good scene code cannot be loaded again: back on the preview's own";
+    // Watched before the scenes load, so that nothing saved meanwhile is missed.
+    std::unique_ptr<SceneCode> trees = CodeTrees();
+    std::vector<std::string> watched = {kDataDirectory};
+    if (trees) {
+        watched.push_back(trees->SourceDir() + "/src");
+        watched.push_back(trees->SourceDir() + "/tools/preview");
+    }
+    DataWatch watch(watched);
+    code.Watch(std::move(trees));
+    PreviewShow show(code.Maker(), code.SceneCount());
     if (!show.Init())
         return 1;
     RealTimePlayback playback(music.get());
     Preview preview(show, playback);
-    DataWatch watch(kDataDirectory);
-    const int first = options.scene >= 0       ? show.FirstTick(options.scene)
+    code.Attach(preview, show);
+    if (resuming) {
+        preview.Restore(resume.looping, resume.hudShown);
+        preview.Begin(resume.tick, resume.paused);
+        if (!resume.notice.empty())
+            preview.Notify(resume.notice);
+        std::printf("show-preview: on again at tick %d\n", show.Tick());
+    } else {
+        preview.Begin(options.scene >= 0       ? show.FirstTick(options.scene)
                       : options.atSeconds >= 0 ? NearestTick(options.atSeconds)
-                                               : 1;
-    preview.Begin(first, options.paused);
+                                               : 1,
+                      options.paused);
+    }
     std::fflush(stdout);
 
+    // New scene code that crashes or hangs comes back here, and the preview starts anew on the code before.
+    static sigjmp_buf failed;
+    if (const int signal = sigsetjmp(failed, 1))
+        code.ComeBack(signal);
+    if (code.Watching())
+        ArmCrashGuard(&failed);
+
     while (!preview.Quit()) {
+        MarkBusy(false);
         SDL_Event event;
         WaitForEvent(event);
-        if (event.type != kDataChangedEvent) {
+        MarkBusy(true);
+        if (event.type == SDL_VIDEORESIZE)
+            code.Resized(event.resize.w, event.resize.h);
+        if (event.type == kCodeBuiltEvent) {
+            code.Built();
+        } else if (event.type != kDataChangedEvent) {
             preview.HandleEvent(event);
             continue;
         }
@@ -106,7 +170,10 @@ int main(int argc, char** argv) {
         if (music && changes.count(kMusicPath))
             music->Load(kMusicPath);
         preview.Reload(changes);
+        code.SourcesChanged(changes);
         std::fflush(stdout);
     }
+    MarkBusy(false);
+    RemoveSessionFolder();
     return 0;
 }

@@ -1,36 +1,81 @@
 #include "PreviewShow.h"
 
+#include "gfx/GPictureHandOn.h"
+
 #include <algorithm>
 #include <cstdio>
 
+PreviewShow::PreviewShow(SceneMaker make, int sceneCount)
+    : seek(std::make_unique<ShowSeek>(std::move(make), sceneCount)) {}
+
 bool PreviewShow::Init() {
-    if (!seek.Init()) {
-        std::puts("Unable to init parts");
+    before = ShowGlState::Capture();
+    if (!InitScenes())
         return false;
-    }
-    seek.Begin();
-    spans = seek.Timeline();
+    Begin();
     return true;
 }
 
+bool PreviewShow::InitScenes() {
+    if (seek->Init())
+        return true;
+    std::puts("Unable to init parts");
+    return false;
+}
+
+void PreviewShow::Begin() {
+    seek->Begin();
+    spans = seek->Timeline();
+}
+
 void PreviewShow::Seek(int tick, const Present& present) {
-    seek.SeekTo(std::clamp(tick, 1, LastTick()));
+    aim = std::clamp(tick, 1, LastTick());
+    seek->SeekTo(aim);
     present();
 }
 
+void PreviewShow::Next(const Present& present) {
+    aim = Tick() + 1;
+    seek->Step(present);
+}
+
 bool PreviewShow::Loads(int scene, const std::string& path) const {
-    const std::vector<int> scenes = seek.ScenesLoading(path);
+    const std::vector<int> scenes = seek->ScenesLoading(path);
     return std::find(scenes.begin(), scenes.end(), scene) != scenes.end();
 }
 
 bool PreviewShow::Reload(const std::set<std::string>& paths, const Present& present) {
     std::set<int> scenes;
     for (const std::string& path : paths)
-        for (int scene : seek.ScenesLoading(path))
+        for (int scene : seek->ScenesLoading(path))
             scenes.insert(scene);
     if (scenes.empty())
         return false;
-    seek.Reload({scenes.begin(), scenes.end()});
+    aim = Tick();
+    seek->Reload({scenes.begin(), scenes.end()});
     present();
     return true;
+}
+
+bool PreviewShow::Replace(SceneMaker make, int sceneCount, const Present& present) {
+    aim = Tick();
+    {
+        // The old scenes hand their pictures on to the new ones, which leave the GL as a first load would.
+        const GPictureHandOn handOn;
+        seek.reset();
+        before.Restore();
+        seek = std::make_unique<ShowSeek>(std::move(make), sceneCount);
+        if (!InitScenes())
+            return false;
+    }
+    Begin();
+    Seek(aim, present);
+    return true;
+}
+
+std::string PreviewShow::Working() const {
+    if (!seek || seek->WorkingScene() < 0)
+        return "a scene being made";
+    const int scene = seek->WorkingScene();
+    return "scene " + std::to_string(scene) + " " + seek->SceneName(scene) + " (" + seek->WorkingStep() + ")";
 }

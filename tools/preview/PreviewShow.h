@@ -1,31 +1,39 @@
 #pragma once
 
+#include "driver/ShowGlState.h"
 #include "driver/ShowSeek.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 // The show as the preview drives it, through the show's seek on the virtual clock (exactly 33 ms per tick):
-// any tick drawn exactly as the show draws it, the next tick, where each scene begins and ends, and scenes
-// made again from their changed pictures. Ticks count as in show-render: tick k is drawn at k x 33 ms of show
-// time.
+// any tick drawn exactly as the show draws it, the next tick, where each scene begins and ends, scenes made
+// again from their changed pictures, and every scene made again from new code. Ticks count as in
+// show-render: tick k is drawn at k x 33 ms of show time.
 class PreviewShow {
 public:
-    explicit PreviewShow(SDL_Surface* screen) : seek(screen) {}
+    explicit PreviewShow(SDL_Surface* screen) : PreviewShow(ShowScenes(screen), ShowSceneCount()) {}
+    PreviewShow(SceneMaker make, int sceneCount);
 
     bool Init(); // constructs and initialises the scenes, learns the timeline; false with the show's message
 
     void Seek(int tick, const Present& present); // presents the frame of `tick`, kept within 1..LastTick()
-    void Next(const Present& present) { seek.Step(present); } // the next tick's frame; Tick() < LastTick()
+    void Next(const Present& present);           // the next tick's frame; Tick() < LastTick()
 
-    int Tick() const { return seek.CurrentTick(); } // the tick whose frame was presented last
-    int Scene() const { return seek.FrameScene(); } // the scene that drew it
-    int SceneCount() const { return seek.SceneCount(); }
-    std::string SceneName(int scene) const { return seek.SceneName(scene); }
+    int Tick() const { return seek->CurrentTick(); } // the tick whose frame was presented last
+    int Aim() const {
+        return aim;
+    } // the tick being made or presented last: where to come back after a failure
+    int Scene() const { return seek->FrameScene(); } // the scene that drew it
+    int SceneCount() const { return seek->SceneCount(); }
+    std::string SceneName(int scene) const { return seek->SceneName(scene); }
     int FirstTick(int scene) const { return spans[scene].firstTick; } // the first frame the scene draws
     int LastTick(int scene) const { return spans[scene].lastTick; }   // its last frame
     int LastTick() const { return spans.back().lastTick; }            // the show's last frame
+    // The scene whose code runs now or ran last and what it did: "scene 5 CTunnel (drawn)".
+    std::string Working() const;
 
     bool Loads(int scene, const std::string& path) const; // the scene's Init loads the picture at `path`
 
@@ -33,7 +41,18 @@ public:
     // the current tick again; false when no scene loads any of them.
     bool Reload(const std::set<std::string>& paths, const Present& present);
 
+    // Every scene made by `make` from now on, exactly as if the show had started with them: the GL state put
+    // back as it was before the first Init, every scene made and initialised in show order (the random draws
+    // from their start; unchanged pictures taken over), every checkpoint and span taken again; then the
+    // current tick presented again. False, with the show's message, when an Init fails.
+    bool Replace(SceneMaker make, int sceneCount, const Present& present);
+
 private:
-    ShowSeek seek;
+    bool InitScenes(); // Init on every scene; false with the show's message
+    void Begin();      // the show begun, its timeline learnt
+
+    std::unique_ptr<ShowSeek> seek;
+    ShowGlState before; // the GL state before the first scene's Init
     std::vector<SceneSpan> spans;
+    int aim = 0;
 };

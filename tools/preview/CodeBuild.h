@@ -1,0 +1,49 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// Posted (no data) when a build that CodeBuild ran has ended; TakeResult says how it went.
+constexpr Uint8 kCodeBuiltEvent = SDL_USEREVENT + 2;
+
+// What a saved source file asks of the preview: nothing (not the preview's code, or the browser's side of a
+// seam), its scenes built again as a module and swapped in, or the preview built again and started anew.
+enum class CodeChange { None, Scenes, Program };
+// `path` as the watch reported it, under `sourceDir` (the repository's root).
+CodeChange ClassifyChange(const std::string& path, const std::string& sourceDir);
+
+struct BuildResult {
+    std::string target;
+    bool built = false;
+    std::string output; // the compiler's and linker's, whole
+    double seconds = 0; // how long it took
+};
+
+// The first error of a build's output as "file:line: message", the file under `sourceDir` named from there;
+// the first line that says "error" when no line has that form.
+std::string FirstError(const std::string& output, const std::string& sourceDir);
+
+// Builds one target of a build tree at a time (`cmake --build`) on a thread of its own, while the preview
+// plays on; posts kCodeBuiltEvent at the end.
+class CodeBuild {
+public:
+    explicit CodeBuild(std::string buildDir) : buildDir(std::move(buildDir)) {}
+    ~CodeBuild(); // waits for a build that runs
+    CodeBuild(const CodeBuild&) = delete;
+    CodeBuild& operator=(const CodeBuild&) = delete;
+
+    bool Running() const { return thread.joinable() && !done; }
+    void Start(const std::string& target); // not while Running()
+    BuildResult TakeResult();              // after kCodeBuiltEvent
+
+private:
+    std::string buildDir;
+    std::thread thread;
+    std::mutex mutex;
+    std::atomic<bool> done{false};
+    BuildResult result;
+};
