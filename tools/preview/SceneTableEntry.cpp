@@ -2,6 +2,6 @@
 
 #include "driver/SceneTable.h"
 
-extern "C" const std::vector<SceneFactory>* ShowSceneTable() {
+extern "C" const std::vector<SceneEntry>* ShowSceneTable() {
     return &kSceneTable;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "driver/SceneTable.h"
 #include "driver/ShowSeek.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ public:
     const std::string& Path() const { return path; }
 
 private:
-    using Table = std::vector<CPart* (*)(SDL_Surface*)>;
+    using Table = std::vector<SceneEntry>;
     SceneModule(std::string path, const Table* table) : path(std::move(path)), table(table) {}
 
     std::string path;
