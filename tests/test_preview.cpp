@@ -2,6 +2,7 @@
 // the offline renderer draws for those ticks; the keys do what they say; changed pictures show at once and a
 // broken one gets the show's own message; the music starts at the sample of the show time.
 
+#include "CodeBuild.h"
 #include "DataWatch.h"
 #include "GlTestEnv.h"
 #include "MusicPlayer.h"
@@ -298,6 +299,28 @@ TEST(DataWatchFolders, FoldersMadeLaterAreWatched) {
     }
     for (const std::string& path : wanted)
         EXPECT_EQ(seen.count(path), 1u) << path;
+}
+
+// A build's first error names the file from the sources' top, whichever way the compiler was handed its path.
+TEST(CodeBuildErrors, FirstErrorNamesTheFileFromTheSourcesTop) {
+    FixtureDir fixture;
+    const std::string sources = fixture.Root().string() + "/sources";
+    fs::create_directories(sources + "/src/scenes");
+    std::ofstream(sources + "/src/scenes/CCredits.cpp") << "";
+    const struct {
+        std::string output;
+        std::string first;
+    } cases[] = {
+        {sources + "/src/scenes/CCredits.cpp:14:5: error: expected ';'\n",
+         "src/scenes/CCredits.cpp:14: expected ';'"},
+        {"In file included from x.cpp:1:\n../../../src/scenes/CCredits.cpp:14:5: error: expected ';'\n",
+         "src/scenes/CCredits.cpp:14: expected ';'"},
+        {"/usr/include/x.h:3: fatal error: y.h: No such file\n", "/usr/include/x.h:3: y.h: No such file"},
+        {"../gone/Thing.cpp:2:1: error: oops\n", "../gone/Thing.cpp:2: oops"},
+        {"ld: undefined reference to `Foo'\n", "ld: undefined reference to `Foo'"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstError(c.output, sources), c.first) << c.output;
 }
 
 // The music after a seek starts at the sample of the show time on screen, to the sample: the first samples

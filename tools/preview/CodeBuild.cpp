@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <sys/wait.h>
@@ -30,6 +31,20 @@ std::string Quoted(const std::string& word) {
     for (char c : word)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
+}
+
+// A file that the compiler names, as the maker knows it: from the sources' top. The compiler gives the path
+// that it was handed: absolute, or relative to the build's folder where a compiler cache hands it relative
+// paths.
+std::string FromSourceTop(const std::string& file, const std::string& sourceDir) {
+    if (Under(file, sourceDir + "/"))
+        return file.substr(sourceDir.size() + 1);
+    std::filesystem::path rest;
+    for (const std::filesystem::path& part : std::filesystem::path(file).lexically_normal())
+        if (!rest.empty() || (part != ".." && part != "."))
+            rest /= part;
+    return !rest.empty() && std::filesystem::exists(std::filesystem::path(sourceDir) / rest) ? rest.string()
+                                                                                             : file;
 }
 
 void PostBuilt() {
@@ -60,10 +75,7 @@ std::string FirstError(const std::string& output, const std::string& sourceDir) 
     for (std::string line; std::getline(lines, line);) {
         std::smatch match;
         if (std::regex_match(line, match, located)) {
-            std::string file = match[1];
-            if (Under(file, sourceDir + "/"))
-                file.erase(0, sourceDir.size() + 1);
-            return file + ":" + match[2].str() + ": " + match[5].str();
+            return FromSourceTop(match[1], sourceDir) + ":" + match[2].str() + ": " + match[5].str();
         }
         if (fallback.empty() && (line.find("error") != std::string::npos ||
                                  line.find("undefined reference") != std::string::npos))

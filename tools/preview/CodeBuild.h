@@ -23,8 +23,9 @@ struct BuildResult {
     double seconds = 0; // how long it took
 };
 
-// The first error of a build's output as "file:line: message", the file under `sourceDir` named from there;
-// the first line that says "error" when no line has that form.
+// The first error of a build's output as "file:line: message", a file of the sources named from `sourceDir`
+// whether the compiler was handed it absolute or relative to the build's folder; the first line that says
+// "error" when no line has that form.
 std::string FirstError(const std::string& output, const std::string& sourceDir);
 
 // Builds one target of a build tree at a time (`cmake --build`) on a thread of its own, while the preview
