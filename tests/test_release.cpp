@@ -338,7 +338,7 @@ struct FrameDifference {
 };
 const std::map<std::string, FrameDifference> kDifferingFrames = {
     {"scene4_CCredits", {55, "credits and background, filtered and blended (56.8 dB)"}},
-    {"scene5_CTunnel", {47, "the tunnel's mipmapped walls, to its last frame (48.2-48.4 dB)"}},
+    {"scene5_CTunnel", {48, "the tunnel's mipmapped walls, to its last frame (49.4-50.2 dB)"}},
     {"t0105.006_scene6", {56, "the metaball surface's sphere map, filtered (57.8 dB)"}},
 };
 
