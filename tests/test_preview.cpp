@@ -8,6 +8,7 @@
 #include "MusicPlayer.h"
 #include "Preview.h"
 #include "RgbImage.h"
+#include "SceneCode.h"
 #include "ShowProcess.h"
 
 #include "driver/ShowTime.h"
@@ -321,6 +322,35 @@ TEST(CodeBuildErrors, FirstErrorNamesTheFileFromTheSourcesTop) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FirstError(c.output, sources), c.first) << c.output;
+}
+
+// The module is built by its own rules only where the tree of makefiles already builds every scene source
+// saved; a new source, the preview itself or another kind of tree takes the whole build tool.
+TEST(CodeBuildCommands, TheModulesOwnRulesServeWhereTheTreeKnowsTheSources) {
+    FixtureDir fixture;
+    const std::string sources = fixture.Root().string() + "/sources", scenes = sources + "/src/scenes/",
+                      makefiles = fixture.Root().string() + "/makefiles";
+    fs::create_directories(makefiles + "/tools/preview/CMakeFiles/show-scenes.dir");
+    std::ofstream(makefiles + "/tools/preview/CMakeFiles/show-scenes.dir/build.make")
+        << "show-scenes.dir/CCredits.cpp.o: " << scenes << "CCredits.cpp\n";
+    const std::string module = SceneCode::kModuleTarget;
+    const struct {
+        std::string tree, target;
+        std::set<std::string> saved;
+        bool ownRules;
+    } cases[] = {
+        {makefiles, module, {scenes + "CCredits.cpp"}, true},
+        {makefiles, module, {scenes + "CCredits.h", scenes + "CCredits.cpp"}, true},
+        {makefiles, module, {scenes + "CCredits.cpp", scenes + "Stars.cpp"}, false},
+        {makefiles, "show-preview", {}, false},
+        {fixture.Root().string() + "/other", module, {scenes + "CCredits.cpp"}, false},
+    };
+    for (const auto& c : cases) {
+        const std::string command =
+            SceneCode(sources, c.tree, fixture.Root().string()).BuildCommand(c.target, c.saved);
+        EXPECT_EQ(command.find("show-scenes.dir/build.make") != std::string::npos, c.ownRules) << command;
+        EXPECT_EQ(command.find("cmake --build") != std::string::npos, !c.ownRules) << command;
+    }
 }
 
 // The music after a seek starts at the sample of the show time on screen, to the sample: the first samples

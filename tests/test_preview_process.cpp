@@ -107,22 +107,24 @@ constexpr int kTicksIn = 60;                           // into scene 4, where it
 class PreviewCode : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* part : {"CMakeLists.txt", "LICENSE", "README.md", "src", "tools", "tests"})
+        for (const char* part : {"CMakeLists.txt", "LICENSE", "README.md", "src", "tools"})
             fs::copy(fs::path(SHOW_SOURCE_DIR) / part, copy / part, fs::copy_options::recursive);
         fs::remove(fixture.Root() / "data"); // the show's own, unchanged
         fs::create_directory_symlink(SHOW_SOURCE_DIR "/data", fixture.Root() / "data");
         ASSERT_EQ(Shell("cmake -S " + copy.string() + " -B " + build.string() +
-                        " -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null && cmake --build " +
+                        " -DCMAKE_BUILD_TYPE=Release -DSHOW_TOOLS=ON >/dev/null && cmake --build " +
                         build.string() + " --target show-scenes -j2 >/dev/null"),
                   0);
     }
 
-    // `show-render frames` of the copy's scenes at `tick`: the module just built plays in its place.
+    // `show-render frames` of the copy's scenes at `tick`: the module just built plays in its place, and the
+    // frame is reached by a seek, as the preview reaches it (the same pixels as a play, at a fraction of the
+    // time).
     std::vector<uint8_t> Rendered(int tick) {
         std::string listing;
         EXPECT_EQ(Shell("SHOW_SCENES_MODULE=" + (build / "show-scenes.so").string() +
-                            " " SHOW_RENDER_BINARY " frames --at " + std::to_string(TickSeconds(tick)) +
-                            " --out rendered",
+                            " " SHOW_RENDER_BINARY " frames --seek --at " +
+                            std::to_string(TickSeconds(tick)) + " --out rendered",
                         &listing),
                   0);
         RgbImage image;
@@ -131,11 +133,11 @@ protected:
         return image.pixels;
     }
 
-    // The first tick of scene `scene` in the copy's timeline.
+    // The first tick of scene `scene` in the copy's timeline (from a walk that draws nothing).
     int FirstTick(int scene) {
         std::string timeline;
         EXPECT_EQ(Shell("SHOW_SCENES_MODULE=" + (build / "show-scenes.so").string() +
-                            " " SHOW_RENDER_BINARY " timeline",
+                            " " SHOW_RENDER_BINARY " timeline --seek",
                         &timeline),
                   0);
         std::istringstream rows(timeline);

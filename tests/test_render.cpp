@@ -174,19 +174,24 @@ TEST_F(Render, SoughtFramesAreThePlayedOnes) {
     EXPECT_EQ(FilesIn("past"), (std::vector<std::string>{"t0000.066_scene0_CPanels.png"}));
 }
 
+// The same table whether every tick is drawn or the spans come from a walk that draws nothing.
 TEST_F(Render, TimelineGivesEachHandOverOnTheTickAfterTheScriptedTime) {
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(Run({1000000, 500000}, {"timeline"}), 0);
-    // The table's columns, each separated by one space.
-    std::istringstream words(testing::internal::GetCapturedStdout());
-    std::string table;
-    for (std::string word; words >> word;)
-        table += word + (words.peek() == '\n' ? "\n" : " ");
-    // Scene 0 reads 0.990 s on tick 30 and 1.023 s on tick 31, where it ends and scene 1 starts; scene 1
-    // reads 0.528 s on its 16th tick, tick 47.
-    EXPECT_NE(table.find("\n0 CPanels 0 0.000 31 1.023 1.023\n"), std::string::npos) << table;
-    EXPECT_NE(table.find("\n1 CPanels 31 1.023 47 1.551 0.528\n"), std::string::npos) << table;
-    EXPECT_NE(table.find("show ends on tick 47 at 1.551 s"), std::string::npos) << table;
+    for (const std::vector<const char*>& args :
+         {std::vector<const char*>{"timeline"}, std::vector<const char*>{"timeline", "--seek"}}) {
+        SCOPED_TRACE(args.size() == 1 ? "drawn" : "sought");
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(Run({1000000, 500000}, args), 0);
+        // The table's columns, each separated by one space.
+        std::istringstream words(testing::internal::GetCapturedStdout());
+        std::string table;
+        for (std::string word; words >> word;)
+            table += word + (words.peek() == '\n' ? "\n" : " ");
+        // Scene 0 reads 0.990 s on tick 30 and 1.023 s on tick 31, where it ends and scene 1 starts; scene 1
+        // reads 0.528 s on its 16th tick, tick 47.
+        EXPECT_NE(table.find("\n0 CPanels 0 0.000 31 1.023 1.023\n"), std::string::npos) << table;
+        EXPECT_NE(table.find("\n1 CPanels 31 1.023 47 1.551 0.528\n"), std::string::npos) << table;
+        EXPECT_NE(table.find("show ends on tick 47 at 1.551 s"), std::string::npos) << table;
+    }
 }
 
 TEST_F(Render, LightStreamHasEveryTickAsCellsOfLinearLight) {
@@ -389,6 +394,7 @@ TEST(RenderCommandLine, BadArgumentsAreRefused) {
         {"light", "--at", "1", "--out", "l"},
         {"light"},
         {"timeline", "--out", "t"},
+        {"timeline", "--seek", "--from-scene", "1"},
         {"bench", "extra"},
     };
     for (const auto& args : cases) {

@@ -67,7 +67,8 @@ class FrameTest(unittest.TestCase):
     def setUpClass(cls):
         cls.references = tempfile.TemporaryDirectory()
         at = ",".join(str(seconds) for seconds, _ in MOMENTS)
-        listed = subprocess.run([SHOW_RENDER, "frames", "--at", at, "--out", cls.references.name],
+        # Each reached by a seek: the same pixels as a play to it, at a fraction of the time.
+        listed = subprocess.run([SHOW_RENDER, "frames", "--seek", "--at", at, "--out", cls.references.name],
                                 cwd=SOURCE_DIR, check=True, capture_output=True, text=True).stdout.split()
         cls.reference = dict(zip((seconds for seconds, _ in MOMENTS), sorted(listed)))
 

@@ -2,10 +2,10 @@
 
 #include "driver/EventWait.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -47,6 +47,37 @@ std::string FromSourceTop(const std::string& file, const std::string& sourceDir)
                                                                                              : file;
 }
 
+// The number after the last colon of `place`, taken off it; false (and `place` as it was) when there is none.
+bool TakeNumber(std::string& place, std::string& number) {
+    const size_t colon = place.rfind(':');
+    if (colon == std::string::npos || colon + 1 == place.size() ||
+        !std::all_of(place.begin() + colon + 1, place.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    number = place.substr(colon + 1);
+    place.resize(colon);
+    return true;
+}
+
+// "file:line:column: error: message", the column and a "fatal " before "error" optional.
+bool LocatedError(const std::string& line, std::string& file, std::string& number, std::string& message) {
+    for (const std::string marker : {": fatal error: ", ": error: "}) {
+        const size_t at = line.find(marker);
+        if (at == std::string::npos)
+            continue;
+        std::string place = line.substr(0, at), column;
+        if (!TakeNumber(place, number))
+            continue;
+        if (TakeNumber(place, column) && !place.empty())
+            std::swap(number, column); // the line came first
+        if (place.empty())
+            continue;
+        file = place;
+        message = line.substr(at + marker.size());
+        return true;
+    }
+    return false;
+}
+
 void PostBuilt() {
     SDL_Event event{};
     event.type = kCodeBuiltEvent;
@@ -69,14 +100,12 @@ CodeChange ClassifyChange(const std::string& path, const std::string& sourceDir)
 }
 
 std::string FirstError(const std::string& output, const std::string& sourceDir) {
-    static const std::regex located(R"(^(.+?):(\d+):(\d+:)? (fatal )?error: (.*)$)");
     std::istringstream lines(output);
     std::string fallback;
     for (std::string line; std::getline(lines, line);) {
-        std::smatch match;
-        if (std::regex_match(line, match, located)) {
-            return FromSourceTop(match[1], sourceDir) + ":" + match[2].str() + ": " + match[5].str();
-        }
+        std::string file, number, message;
+        if (LocatedError(line, file, number, message))
+            return FromSourceTop(file, sourceDir) + ":" + number + ": " + message;
         if (fallback.empty() && (line.find("error") != std::string::npos ||
                                  line.find("undefined reference") != std::string::npos))
             fallback = line;
@@ -84,21 +113,32 @@ std::string FirstError(const std::string& output, const std::string& sourceDir) 
     return fallback.empty() ? "the build failed (the terminal has its output)" : fallback;
 }
 
+std::string WholeBuildCommand(const std::string& buildDir, const std::string& target) {
+    return "cmake --build " + Quoted(buildDir) + " --target " + Quoted(target) + " -j" +
+           std::to_string(kBuildJobs);
+}
+
+std::string TargetRulesCommand(const std::string& buildDir, const std::string& rulesDir) {
+    const std::string rules = "make -f " + Quoted(rulesDir + "/build.make") + " ";
+    // `depend` takes in the headers that the compiler found at the last build, so that a saved header
+    // rebuilds what includes it.
+    return "cd " + Quoted(buildDir) + " && " + rules + Quoted(rulesDir + "/depend") + " && " + rules +
+           Quoted(rulesDir + "/build") + " -j" + std::to_string(kBuildJobs);
+}
+
 CodeBuild::~CodeBuild() {
     if (thread.joinable())
         thread.join();
 }
 
-void CodeBuild::Start(const std::string& target) {
+void CodeBuild::Start(const std::string& target, const std::string& command) {
     if (thread.joinable())
         thread.join();
     done = false;
-    thread = std::thread([this, target] {
+    thread = std::thread([this, target, command] {
         const auto start = std::chrono::steady_clock::now();
         BuildResult built{target, false, "", 0};
-        const std::string command = "cmake --build " + Quoted(buildDir) + " --target " + Quoted(target) +
-                                    " -j" + std::to_string(kBuildJobs) + " 2>&1";
-        if (FILE* pipe = popen(command.c_str(), "r")) {
+        if (FILE* pipe = popen(("(" + command + ") 2>&1").c_str(), "r")) {
             char chunk[4096];
             size_t got;
             while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)

@@ -28,21 +28,27 @@ struct BuildResult {
 // "error" when no line has that form.
 std::string FirstError(const std::string& output, const std::string& sourceDir);
 
-// Builds one target of a build tree at a time (`cmake --build`) on a thread of its own, while the preview
-// plays on; posts kCodeBuiltEvent at the end.
+// The build tool's commands for one target of the build tree `buildDir`: the whole tool (`cmake --build`),
+// which first checks the whole tree and configures it again where its sources changed, and, in a tree of
+// makefiles, the target's own rules in `rulesDir` (its folder of rules in the tree), which skip that check.
+std::string WholeBuildCommand(const std::string& buildDir, const std::string& target);
+std::string TargetRulesCommand(const std::string& buildDir, const std::string& rulesDir);
+
+// Runs one build at a time on a thread of its own, while the preview plays on; posts kCodeBuiltEvent at the
+// end.
 class CodeBuild {
 public:
-    explicit CodeBuild(std::string buildDir) : buildDir(std::move(buildDir)) {}
+    CodeBuild() = default;
     ~CodeBuild(); // waits for a build that runs
     CodeBuild(const CodeBuild&) = delete;
     CodeBuild& operator=(const CodeBuild&) = delete;
 
     bool Running() const { return thread.joinable() && !done; }
-    void Start(const std::string& target); // not while Running()
-    BuildResult TakeResult();              // after kCodeBuiltEvent
+    // `command` (one of the above) brings `target` up to date; not while Running().
+    void Start(const std::string& target, const std::string& command);
+    BuildResult TakeResult(); // after kCodeBuiltEvent
 
 private:
-    std::string buildDir;
     std::thread thread;
     std::mutex mutex;
     std::atomic<bool> done{false};

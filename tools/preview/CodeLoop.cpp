@@ -45,8 +45,11 @@ void CodeLoop::SourcesChanged(const std::set<std::string>& paths) {
         const CodeChange change = ClassifyChange(path, code->SourceDir());
         if (change == CodeChange::Program)
             pending = kProgramTarget;
-        else if (change == CodeChange::Scenes && pending.empty())
-            pending = SceneCode::kModuleTarget;
+        else if (change == CodeChange::Scenes) {
+            savedScenes.insert(path);
+            if (pending.empty())
+                pending = SceneCode::kModuleTarget;
+        }
     }
     StartBuild();
 }
@@ -54,8 +57,9 @@ void CodeLoop::SourcesChanged(const std::set<std::string>& paths) {
 void CodeLoop::StartBuild() {
     if (pending.empty() || code->Build().Running())
         return;
-    code->Build().Start(pending);
+    code->StartBuild(pending, savedScenes);
     pending.clear();
+    savedScenes.clear();
 }
 
 void CodeLoop::Built() {

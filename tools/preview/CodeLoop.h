@@ -42,4 +42,5 @@ private:
     std::unique_ptr<SceneCode> code;
     std::vector<std::unique_ptr<SceneModule>> modules; // loaded, oldest first; the last plays
     std::string pending;                               // the target to build once the running build ends
+    std::set<std::string> savedScenes;                 // the scene sources saved since the last build began
 };

@@ -1,12 +1,37 @@
 #include "SceneCode.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Where a tree of makefiles keeps the module's own rules.
+constexpr const char* kModuleRules = "tools/preview/CMakeFiles/show-scenes.dir";
+
+} // namespace
+
 SceneCode::SceneCode(std::string sourceDir, std::string buildDir, std::string sessionDir)
-    : sourceDir(std::move(sourceDir)), buildDir(buildDir), sessionDir(std::move(sessionDir)),
-      build(buildDir) {}
+    : sourceDir(std::move(sourceDir)), buildDir(std::move(buildDir)), sessionDir(std::move(sessionDir)) {}
+
+bool SceneCode::RulesBuild(const std::set<std::string>& saved) const {
+    std::ifstream in(fs::path(buildDir) / kModuleRules / "build.make");
+    const std::string rules((std::istreambuf_iterator<char>(in)), {});
+    if (rules.empty())
+        return false;
+    // A new source file is in no rule yet: the whole tool configures the tree again to take it in.
+    for (const std::string& path : saved)
+        if (fs::path(path).extension() == ".cpp" && rules.find(path) == std::string::npos)
+            return false;
+    return true;
+}
+
+std::string SceneCode::BuildCommand(const std::string& target, const std::set<std::string>& saved) const {
+    return target == kModuleTarget && RulesBuild(saved) ? TargetRulesCommand(buildDir, kModuleRules)
+                                                        : WholeBuildCommand(buildDir, target);
+}
 
 std::unique_ptr<SceneModule> SceneCode::LoadBuilt(std::string& error) {
     std::error_code failure;

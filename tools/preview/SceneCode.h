@@ -4,6 +4,7 @@
 #include "SceneModule.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,13 @@ public:
 
     const std::string& SourceDir() const { return sourceDir; }
     CodeBuild& Build() { return build; }
-    std::string ModuleTarget() const { return kModuleTarget; }
+    // The command that builds `target`, the module or the preview itself, `saved` the scene sources saved
+    // since the last build. The module's own rules serve where the tree is one of makefiles that already
+    // builds every one of them: they skip the whole tool's check of the tree, most of a second.
+    std::string BuildCommand(const std::string& target, const std::set<std::string>& saved) const;
+    void StartBuild(const std::string& target, const std::set<std::string>& saved) {
+        build.Start(target, BuildCommand(target, saved));
+    }
 
     // The module just built, copied under a new name and loaded; null with the reason in `error`.
     std::unique_ptr<SceneModule> LoadBuilt(std::string& error);
@@ -24,6 +31,8 @@ public:
     static constexpr const char* kModuleTarget = "show-scenes";
 
 private:
+    bool RulesBuild(const std::set<std::string>& saved) const;
+
     std::string sourceDir, buildDir, sessionDir;
     CodeBuild build;
 };

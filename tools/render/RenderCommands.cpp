@@ -43,7 +43,7 @@ int RunRenderCommand(OfflineShow& show, const RenderOptions& options) {
     case RenderCommand::Light:
         return RunLight(show, options);
     case RenderCommand::Timeline:
-        return RunTimeline(show);
+        return options.seek ? RunSoughtTimeline(show.Seek()) : RunTimeline(show);
     case RenderCommand::Bench:
         return RunBench(show);
     case RenderCommand::SeekBench:

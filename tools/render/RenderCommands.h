@@ -13,6 +13,7 @@ int RunSheet(OfflineShow& show, const RenderOptions& options);
 int RunVideo(OfflineShow& show, const RenderOptions& options);
 int RunLight(OfflineShow& show, const RenderOptions& options);
 int RunTimeline(OfflineShow& show);
+int RunSoughtTimeline(ShowSeek& seek); // the same table from a walk that draws nothing
 int RunBench(OfflineShow& show);
 int RunSeekBench(OfflineShow& show);
 

@@ -28,7 +28,8 @@ const char* const kRenderUsage =
     "                                        every tick's frame in linear light for the flash analyser\n"
     "                                        (tools/flashes): each N x N square of pixels (default 4; N\n"
     "                                        divides 256) averaged into one cell, as 32-bit floats\n"
-    "  timeline                              the tick and show time at which every scene starts and ends\n"
+    "  timeline [--seek]                     the tick and show time at which every scene starts and ends;\n"
+    "                                        --seek: the same spans from a walk that draws nothing\n"
     "  bench                                 per-scene tick times, start-up time and peak memory: JSON on\n"
     "                                        stdout, a table on stderr\n"
     "  seekbench                             times of 100 seeks to random ticks, per target scene, and of\n"
@@ -102,7 +103,7 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& option
 
     for (int i = 2; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--seek" && cmd == RenderCommand::Frames) {
+        if (name == "--seek" && (cmd == RenderCommand::Frames || cmd == RenderCommand::Timeline)) {
             options.seek = true;
             continue;
         }
@@ -166,10 +167,10 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& option
             error = "--every goes with --range";
             return false;
         }
-        if (options.seek && options.fromScene > 0) {
-            error = "--seek goes with the whole show, not --from-scene";
-            return false;
-        }
+    }
+    if (options.seek && options.fromScene > 0) {
+        error = "--seek goes with the whole show, not --from-scene";
+        return false;
     }
     if ((cmd == RenderCommand::Frames || cmd == RenderCommand::Sheet || cmd == RenderCommand::Video ||
          cmd == RenderCommand::Light) &&

@@ -18,7 +18,8 @@ struct RenderOptions {
     int scaleWidth = 0;            // video: scaled pixel for pixel to this size; 0 keeps 1024x768
     int scaleHeight = 0;
     int cellPixels = 4; // light: the side of the square of design pixels averaged into one cell
-    bool seek = false;  // frames --seek: each frame reached by a seek instead of playing every tick up to it
+    bool seek = false;  // frames, timeline --seek: each frame reached by a seek instead of playing every tick
+                        // up to it; the spans from a walk that draws nothing
     int fromScene = 0;  // start this scene directly instead of the first
     std::string out;    // output directory (frames) or file (sheet, video, light)
 };
