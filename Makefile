@@ -169,15 +169,21 @@ fuzz:
 	    -rss_limit_mb=4096 corpus $(CURDIR)/tests/fuzz/inputs $(CURDIR)/data/jumphero $(CURDIR)/data/finding
 
 # The show in a browser (README: "The show in a browser"): out/web/, built by Debian's emscripten, whose tools
-# run on Debian's Python with Debian's Node modules. Its own libraries are built on first use (minutes) into a
-# cache of ours that outlives the build directory.
+# run on Debian's Python with Debian's Node modules. Its libraries live in a cache of ours that outlives the
+# build directory (Debian's own is not the user's to write). A new cache starts with links to the libraries
+# that Debian's package comes with, built from the same sources by the same compiler (only the source paths in
+# their debug information and in compiler-rt's messages differ), so that the first build makes none of them,
+# minutes on two cores; emscripten builds any other it needs into the cache.
 WEB_BUILD := build/web
 WEB_PORT  ?= 8000
 EM_CACHE  ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/show-emscripten
+EM_BUILT  := /usr/share/emscripten/cache/sysroot/lib/wasm32-emscripten
+EM_LIBS   := $(EM_CACHE)/sysroot/lib/wasm32-emscripten
 EMSCRIPTEN_ENV := PATH=/usr/bin:$$PATH NODE_PATH=/usr/share/nodejs EM_CACHE=$(EM_CACHE) EM_FROZEN_CACHE=
 
 web:
 	@scripts/install-deps web
+	@if [ ! -d $(EM_CACHE) ] && [ -d $(EM_BUILT) ]; then mkdir -p $(EM_LIBS) && ln -s $(EM_BUILT)/* $(EM_LIBS)/; fi
 	@$(EMSCRIPTEN_ENV) $(PYTHON) /usr/share/emscripten/emcmake.py cmake -S . -B $(WEB_BUILD) \
 		-DCMAKE_BUILD_TYPE=Release >/dev/null
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
