@@ -1,7 +1,6 @@
 #include "RenderCommands.h"
 
 #include <cstdio>
-#include <string>
 #include <vector>
 
 namespace {
@@ -11,27 +10,19 @@ struct StartAndEnd {
     int endTick = -1;   // the tick on which Draw first returned false
 };
 
-// The table of spans, and the tick on which the show ends.
-void PrintTimeline(const std::vector<StartAndEnd>& spans, const std::vector<std::string>& names,
-                   int endTick) {
+// The table of spans, the scenes named as `seek` names them, and the tick on which the show ends.
+void PrintTimeline(const std::vector<StartAndEnd>& spans, const ShowSeek& seek, int endTick) {
     std::printf("%-5s %-12s %10s %10s %10s %10s %10s\n", "scene", "class", "start tick", "start s",
                 "end tick", "end s", "length s");
     for (size_t i = 0; i < spans.size(); ++i) {
         const StartAndEnd& span = spans[i];
         if (span.startTick < 0)
             continue;
-        std::printf("%-5zu %-12s %10d %10.3f %10d %10.3f %10.3f\n", i, names[i].c_str(), span.startTick,
-                    TickSeconds(span.startTick), span.endTick, TickSeconds(span.endTick),
-                    TickSeconds(span.endTick - span.startTick));
+        std::printf("%-5zu %-12s %10d %10.3f %10d %10.3f %10.3f\n", i,
+                    seek.SceneName(static_cast<int>(i)).c_str(), span.startTick, TickSeconds(span.startTick),
+                    span.endTick, TickSeconds(span.endTick), TickSeconds(span.endTick - span.startTick));
     }
     std::printf("show ends on tick %d at %.3f s\n", endTick, TickSeconds(endTick));
-}
-
-std::vector<std::string> SceneNames(const ShowSeek& seek) {
-    std::vector<std::string> names;
-    for (int i = 0; i < seek.SceneCount(); ++i)
-        names.push_back(seek.SceneName(i));
-    return names;
 }
 
 } // namespace
@@ -50,7 +41,7 @@ int RunTimeline(OfflineShow& show) {
         if (show.Running())
             spans[show.CurrentScene()].startTick = show.TickCount();
     }
-    PrintTimeline(spans, SceneNames(show.Seek()), show.TickCount());
+    PrintTimeline(spans, show.Seek(), show.TickCount());
     return 0;
 }
 
@@ -64,6 +55,6 @@ int RunSoughtTimeline(ShowSeek& seek) {
         if (sought[i].firstTick >= 0)
             spans[i] = {sought[i].firstTick - 1,
                         sought[i].lastTick == endTick - 1 ? endTick : sought[i].lastTick};
-    PrintTimeline(spans, SceneNames(seek), endTick);
+    PrintTimeline(spans, seek, endTick);
     return 0;
 }
