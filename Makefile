@@ -53,10 +53,10 @@ test-build:
 	@cmake --build $(TEST_BUILD) -j$(JOBS)
 
 # ctest in the current directory, then why each skipped test was skipped (ctest's summary names them only);
-# with NO_SKIPS=1 (CI, as root with the network) a skipped test fails the run.
+# with NO_SKIPS=1 (CI, as root with the network) a skipped test fails the run. It needs no display: every test
+# that opens a window brings an X server of its own (tests/support/XvfbServer.h), whatever JOBS runs beside it.
 ARM64_CHECKS = Arm64Release
-CTEST = SDL_AUDIODRIVER=dummy $(ON_DISPLAY) ctest --output-on-failure -j$(JOBS) --output-junit ctest.xml \
-	-E $(ARM64_CHECKS)
+CTEST = SDL_AUDIODRIVER=dummy ctest --output-on-failure -j$(JOBS) --output-junit ctest.xml -E $(ARM64_CHECKS)
 SKIP_REASONS = status=$$?; $(PYTHON) $(CURDIR)/tests/skip_reasons.py $(if $(NO_SKIPS),--fail) ctest.xml \
 	&& exit $$status
 

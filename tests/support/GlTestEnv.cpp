@@ -1,4 +1,5 @@
 #include "GlTestEnv.h"
+#include "XvfbServer.h"
 
 #include "driver/LeakCheck.h"
 #include "driver/Show.h"
@@ -15,6 +16,7 @@ SDL_Surface* screen = nullptr;
 class GlEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        ASSERT_TRUE(UseOwnDisplay()) << "could not start Xvfb";
         ASSERT_GE(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         screen = SetShowVideoMode();

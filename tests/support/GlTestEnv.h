@@ -5,7 +5,8 @@
 #include <SDL.h>
 
 // The 1024x768 OpenGL video mode with the show's projection, opened once per test binary by the support
-// library's main (SDL video and timer only: no audio, no music).
+// library's main (SDL video and timer only: no audio, no music), on an X server of the test's own: ctest runs
+// one test a process, so no other test's window comes over the windows a test maps or takes its keys.
 SDL_Surface* TestScreen();
 
 // The back buffer's pixel at design point (x, y): x to the right, y down from the top edge.

@@ -195,8 +195,8 @@ bool PressEscapeWhenShown(ShowProcess& show) {
 
 bool PressKeysWhenShown(ShowProcess& show, const std::string& keys) {
     return WhenShown(show, [&](Display*, Window window) {
-        // The keyboard focus is given to the show's window itself: other test binaries map same-sized GL
-        // windows on this display at any moment, and one of them under the pointer would take the key.
+        // The keyboard focus is given to the show's window itself: the test's own window (its GL context)
+        // lies under the pointer too, and would take the key.
         const std::string command = "xdotool windowfocus " + std::to_string(window) + " key " + keys;
         return std::system(command.c_str()) == 0;
     });

@@ -5,7 +5,9 @@
 #include <vector>
 
 // An X server of the test's own (Xvfb, on a free display number) with one 24-bit screen of `size`
-// ("WIDTHxHEIGHT") and `extraArgs`; stopped at destruction. `name` (":N") is empty when it could not start.
+// ("WIDTHxHEIGHT") and `extraArgs`; stopped at destruction, and by the kernel should the thread that started
+// it die first (a test killed at its time limit leaves no server behind). `name` (":N") is empty when it
+// could not start.
 class XvfbServer {
 public:
     explicit XvfbServer(const std::string& size, const std::vector<std::string>& extraArgs = {});
@@ -18,3 +20,11 @@ public:
 private:
     pid_t pid = -1;
 };
+
+// The size of the screen that the tests' own X servers have: the show's design size.
+extern const char* const kTestScreenSize;
+
+// Starts an X server of this process's own and points DISPLAY at it, so that the windows this process and
+// the programs it starts map, the pixels they grab and the keys they send meet no other test's; the server
+// stops when the process ends. False (with DISPLAY unchanged) when it could not start.
+bool UseOwnDisplay();
