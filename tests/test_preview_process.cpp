@@ -187,15 +187,16 @@ protected:
     }
 
     // The window's pixels once they equal `wanted` below the notice's rows (a while may pass before a key's
-    // frame is drawn); the last grab otherwise.
+    // frame is drawn, and a preview that starts again after a crash closes its window and opens another);
+    // the last grab otherwise.
     std::vector<uint8_t> GrabbedAs(ShowProcess& preview, const std::vector<uint8_t>& wanted) {
         std::vector<uint8_t> grabbed;
         const size_t from = static_cast<size_t>(kNoticeRows) * kScreenWidth * 3;
-        for (int attempt = 0; attempt < 50; ++attempt) {
+        for (int attempt = 0; attempt < 50 && preview.Running(); ++attempt) {
             if (!GrabWindowWhenShown(preview, grabbed))
-                break;
-            if (grabbed.size() == wanted.size() &&
-                std::equal(grabbed.begin() + from, grabbed.end(), wanted.begin() + from))
+                grabbed.clear();
+            else if (grabbed.size() == wanted.size() &&
+                     std::equal(grabbed.begin() + from, grabbed.end(), wanted.begin() + from))
                 break;
         }
         return grabbed;

@@ -18,6 +18,9 @@ public:
     std::string name;
 
 private:
+    // Waits for the server just started to serve `display`, and names it; false if it stopped or never came.
+    bool Started(int display);
+
     pid_t pid = -1;
 };
 
