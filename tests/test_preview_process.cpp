@@ -231,13 +231,14 @@ protected:
 // Scene 4's scroll and length changed while the preview is paused in it: after the swap the frame, and that
 // of scene 6 after seeks (earlier by the shorter scene 4), are those of the changed show. A syntax error
 // keeps the frame and names its file and line; the fix brings the new frame; a crash in Draw brings the
-// preview back on the code before, at the same tick.
+// preview back on the code before, at the same tick. Through the starts, seeks and swaps no GL error is
+// raised.
 TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
     const int tick = FirstTick(4) + kTicksIn; // where the scroll shows
     {
         std::ofstream launcher(fixture.Path("preview"));
         launcher << "#!/bin/sh\nexec " << SHOW_PREVIEW_BINARY << " --muted --paused --at "
-                 << TickSeconds(tick) << "\n";
+                 << TickSeconds(tick) << " 2>&1\n";
     }
     fs::permissions(fixture.Path("preview"), fs::perms::owner_exec, fs::perm_options::add);
     ShowProcess preview(
@@ -276,4 +277,5 @@ TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
     EXPECT_EQ(PixelsOff(GrabbedAs(preview, fixed), fixed, kNoticeRows), 0);
     ASSERT_TRUE(PressKeysWhenShown(preview, "Escape"));
     EXPECT_EQ(preview.Wait(std::chrono::seconds(60)), 0);
+    EXPECT_EQ(preview.Output().find("GL error"), std::string::npos) << preview.Output();
 }

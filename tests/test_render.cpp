@@ -7,17 +7,20 @@
 #include "RgbImage.h"
 #include "ShowProcess.h"
 #include "driver/SceneTable.h"
+#include "driver/ShowTime.h"
 #include "gfx/GObject.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -469,6 +472,101 @@ TEST(RenderRealShow, VideoHasAFrameForEveryTickPlayed) {
     EXPECT_NE(report.find(": 61 frames, one per tick of the show's 61,"), std::string::npos) << report;
     EXPECT_EQ(StreamFields(video, "v:0")["nb_frames"], "61");
     EXPECT_EQ(StreamTypes(video), "video\naudio\n");
+}
+
+// The real show's scenes as the renderer's timeline gives them: index, class, first and last tick drawn.
+struct SceneTicks {
+    int index = 0;
+    std::string name;
+    int first = 0;
+    int last = 0;
+};
+
+std::vector<SceneTicks> ShowTimeline() {
+    std::string table;
+    EXPECT_EQ(Shell(std::string("cd ") + SHOW_SOURCE_DIR + " && " + SHOW_RENDER_BINARY + " timeline --seek",
+                    &table),
+              0);
+    std::vector<SceneTicks> scenes;
+    std::istringstream rows(table);
+    for (std::string row; std::getline(rows, row);) {
+        std::istringstream fields(row);
+        SceneTicks scene;
+        double startSeconds = 0;
+        int start = 0, end = 0;
+        if (fields >> scene.index >> scene.name >> start >> startSeconds >> end)
+            scenes.push_back({scene.index, scene.name, start + 1, end});
+    }
+    return scenes;
+}
+
+// Peak signal-to-noise ratio of `b` against `a` over every channel, in dB; infinite when they are equal.
+double Psnr(const RgbImage& a, const RgbImage& b) {
+    double squares = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        const double difference = static_cast<double>(a.pixels[i]) - b.pixels[i];
+        squares += difference * difference;
+    }
+    if (squares == 0)
+        return std::numeric_limits<double>::infinity();
+    return 10 * std::log10(255.0 * 255.0 * static_cast<double>(a.pixels.size()) / squares);
+}
+
+// The pixel-art scenes draw on the pixel grid with no filtering in between: any rasterizer gives their
+// pixels. The others filter, blend and mipmap, where rasterizers may round differently in the lowest bits: at
+// worst 48.7 dB between llvmpipe and softpipe (the metaballs), held here with a margin.
+const std::vector<std::string> kPixelArtScenes = {"CMushroom1", "CTitle", "CJumpHero", "CMushroom2", "CEnd"};
+constexpr double kRasterizerPsnr = 45;
+
+// Mesa's second rasterizer, softpipe, draws the frames that llvmpipe draws: one from the middle of each
+// scene, and six across the cut from the jump-hero scene to the credits, each reached by a seek; neither
+// raises a GL error.
+TEST(RenderRealShow, SoftpipeDrawsTheFramesOfLlvmpipe) {
+    if (kSceneTable.empty())
+        GTEST_SKIP() << "the scene table is empty";
+    const std::vector<SceneTicks> scenes = ShowTimeline();
+    ASSERT_EQ(scenes.size(), kSceneTable.size());
+    std::vector<int> ticks;
+    for (const SceneTicks& scene : scenes)
+        ticks.push_back((scene.first + scene.last) / 2);
+    constexpr int kCutScene = 4; // the credits
+    for (int tick = scenes[kCutScene].first - 3; tick < scenes[kCutScene].first + 3; ++tick)
+        ticks.push_back(tick);
+    std::string times;
+    for (int tick : ticks)
+        times += (times.empty() ? "" : ",") + std::to_string(TickSeconds(tick));
+
+    FixtureDir output;
+    for (const char* driver : {"llvmpipe", "softpipe"}) {
+        std::string report;
+        EXPECT_EQ(Shell(std::string("cd ") + SHOW_SOURCE_DIR + " && GALLIUM_DRIVER=" + driver + " " +
+                            SHOW_RENDER_BINARY + " frames --seek --at " + times + " --out " +
+                            output.Path(driver) + " 2>&1",
+                        &report),
+                  0)
+            << report;
+        EXPECT_EQ(report.find("GL error"), std::string::npos) << driver << ":\n" << report;
+    }
+    const std::vector<std::string> names = FilesIn(output.Path("llvmpipe"));
+    ASSERT_EQ(names.size(), ticks.size());
+    ASSERT_EQ(FilesIn(output.Path("softpipe")), names);
+    int filtered = 0, filteredEqual = 0;
+    for (const std::string& name : names) {
+        const RgbImage first = ReadPng(output.Path("llvmpipe/" + name));
+        const RgbImage second = ReadPng(output.Path("softpipe/" + name));
+        ASSERT_EQ(first.pixels.size(), second.pixels.size()) << name;
+        const std::string scene = name.substr(name.rfind('_') + 1, name.size() - name.rfind('_') - 5);
+        const double psnr = Psnr(first, second);
+        if (std::find(kPixelArtScenes.begin(), kPixelArtScenes.end(), scene) != kPixelArtScenes.end()) {
+            EXPECT_TRUE(std::isinf(psnr)) << name << ": " << psnr << " dB";
+        } else {
+            EXPECT_GE(psnr, kRasterizerPsnr) << name;
+            ++filtered;
+            filteredEqual += std::isinf(psnr);
+        }
+    }
+    // Frames equal in every filtering scene too would mean that the second rasterizer never ran.
+    EXPECT_LT(filteredEqual, filtered) << "softpipe drew exactly what llvmpipe drew: is it there?";
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -159,33 +159,17 @@ TEST_F(Seek, LandsOnTheFramesOfAStraightPlay) {
     EXPECT_EQ(Difference(frames[far]), "") << "tick " << far << ", reached from the start";
 }
 
-// The names of the fields in which two records of the GL state differ, or empty.
-std::string Differences(const ShowGlState& a, const ShowGlState& b) {
-    std::string names;
-    const auto note = [&](const char* name, const auto& x, const auto& y) {
-        if (!std::equal(std::begin(x), std::end(x), std::begin(y)))
-            names += std::string(" ") + name;
-    };
-    const auto one = [](const auto& value) { return std::array{value}; };
-    note("enabled", a.enabled, b.enabled);
-    note("blendSource", one(a.blendSource), one(b.blendSource));
-    note("blendDestination", one(a.blendDestination), one(b.blendDestination));
-    note("depthFunction", one(a.depthFunction), one(b.depthFunction));
-    note("clearDepth", one(a.clearDepth), one(b.clearDepth));
-    note("clearColor", a.clearColor, b.clearColor);
-    note("shadeModel", one(a.shadeModel), one(b.shadeModel));
-    note("perspectiveHint", one(a.perspectiveHint), one(b.perspectiveHint));
-    note("color", a.color, b.color);
-    note("normal", a.normal, b.normal);
-    note("texCoord", a.texCoord, b.texCoord);
-    note("polygonMode", a.polygonMode, b.polygonMode);
-    note("zoom", a.zoom, b.zoom);
-    note("unpackAlignment", one(a.unpackAlignment), one(b.unpackAlignment));
-    note("textureEnvMode", one(a.textureEnvMode), one(b.textureEnvMode));
-    note("texGenMode", a.texGenMode, b.texGenMode);
-    note("texture", one(a.texture), one(b.texture));
-    note("matrixMode", one(a.matrixMode), one(b.matrixMode));
-    return names;
+// Records of the GL state name the fields in which they differ; floats compare by value.
+TEST(ShowGlStateRecord, NamesTheFieldsThatDiffer) {
+    ShowGlState a, b;
+    EXPECT_TRUE(a == b);
+    b.clearColor[0] = -0.0f;
+    EXPECT_EQ(a.Differences(b), "");
+    b.enabled[ShowGlState::kCapabilities - 1] = GL_TRUE;
+    b.color[2] = 0.5f;
+    b.matrixMode = GL_PROJECTION;
+    EXPECT_EQ(a.Differences(b), " enabled color matrixMode");
+    EXPECT_TRUE(a != b);
 }
 
 // The preview and the page take every scene's checkpoint on a walk with drawing switched off (Timeline); the
@@ -211,7 +195,7 @@ TEST_F(Seek, CheckpointsAreTheSameWithDrawingOffAndOn) {
             ++cuts;
             const ShowGlState* walked = seek->SceneStartState(next);
             ASSERT_TRUE(walked) << "scene " << next;
-            EXPECT_EQ(Differences(*walked, ShowGlState::Capture()), "") << "at the cut to scene " << next;
+            EXPECT_EQ(walked->Differences(ShowGlState::Capture()), "") << "at the cut to scene " << next;
         });
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, kScreenWidth, kScreenHeight);

@@ -2,6 +2,7 @@
 // the random sequence, the scene clocks and every scene's frames are as they would be without it.
 
 #include "GlTestEnv.h"
+#include "RgbImage.h"
 #include "driver/Show.h"
 #include "driver/ShowTime.h"
 #include "driver/Warmup.h"
@@ -93,10 +94,10 @@ GlState ReadGlState() {
     return state;
 }
 
-// Every pixel of the back buffer's colour (RGBA) or depth.
+// Every pixel of the colour (RGBA) or depth of the frame being drawn.
 template <class Pixel> std::vector<Pixel> ReadBuffer(GLenum format, GLenum type) {
     std::vector<Pixel> pixels(kScreenWidth * kScreenHeight * (format == GL_RGBA ? 4 : 1));
-    glReadBuffer(GL_BACK);
+    ReadFromFrameBeingDrawn();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kScreenWidth, kScreenHeight, format, type, pixels.data());
     return pixels;

@@ -9,7 +9,7 @@ constexpr GLenum kCapabilityNames[] = {GL_BLEND,     GL_DEPTH_TEST,    GL_TEXTUR
                                        GL_LIGHTING,  GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T,
                                        GL_NORMALIZE, GL_CULL_FACE,     GL_SCISSOR_TEST};
 
-void Switch(GLenum capability, GLboolean on) {
+void Switch(GLenum capability, bool on) {
     if (on)
         glEnable(capability);
     else

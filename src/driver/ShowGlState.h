@@ -2,19 +2,27 @@
 
 #include <GL/gl.h>
 
+#include <string>
+
 // The fixed-function state that the show's scenes and objects set and leave behind for the ones after them
 // (what is switched on, blend and depth functions, clear values, the current colour, normal and texture
 // coordinates, polygon mode, pixel zoom and unpack alignment, texture environment and generation, the bound
 // texture, the matrix mode), taken at one moment and put back later. The viewport, the projection and the
 // matrices are left out: the show sets the first two once and reloads the model-view matrix every tick. A
-// browser's GL keeps only part of this (ShowGlStateWeb.cpp).
+// browser's GL keeps only part of this (ShowGlStateWeb.cpp). Every field holds GL integers or floats, so
+// that the record can list its fields and prove the list whole (ShowGlStateFields.cpp).
 struct ShowGlState {
     static ShowGlState Capture();
     void Restore() const;
 
+    // The names of the fields in which this record and `other` differ, each after a space; empty when none.
+    std::string Differences(const ShowGlState& other) const;
+    bool operator==(const ShowGlState& other) const { return Differences(other).empty(); }
+    bool operator!=(const ShowGlState& other) const { return !(*this == other); }
+
     static constexpr int kCapabilities = 9;
 
-    GLboolean enabled[kCapabilities] = {};
+    GLint enabled[kCapabilities] = {};
     GLint blendSource = GL_ONE;
     GLint blendDestination = GL_ZERO;
     GLint depthFunction = GL_LESS;

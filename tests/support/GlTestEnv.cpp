@@ -1,4 +1,6 @@
 #include "GlTestEnv.h"
+#include "GlErrors.h"
+#include "RgbImage.h"
 #include "XvfbServer.h"
 
 #include "driver/LeakCheck.h"
@@ -23,6 +25,7 @@ public:
         ASSERT_NE(screen, nullptr) << "no OpenGL video mode (is there an X display?): " << SDL_GetError();
         SetUpProjection(screen);
         KeepGlDriverLoaded();
+        ASSERT_TRUE(FailOnGlErrors()) << "the GL context offers no debug output";
     }
     void TearDown() override { SDL_Quit(); }
 };
@@ -33,12 +36,13 @@ SDL_Surface* TestScreen() {
     return screen;
 }
 
+bool FailOnGlErrors() {
+    return WatchGlErrors([](const std::string& message) { ADD_FAILURE() << "GL error: " << message; });
+}
+
 Rgba ReadScreenPixel(int x, int y) {
     Rgba c{};
-    // Xvfb may give a single-buffered context, whose only buffer is the front one.
-    GLboolean doubleBuffered = GL_FALSE;
-    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
-    glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
+    ReadFromFrameBeingDrawn();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, kScreenHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &c);
     return c;

@@ -9,7 +9,11 @@
 // one test a process, so no other test's window comes over the windows a test maps or takes its keys.
 SDL_Surface* TestScreen();
 
-// The back buffer's pixel at design point (x, y): x to the right, y down from the top edge.
+// Makes every GL error from now on a failure of the test that raised it, naming the call (the test binaries'
+// main does so once the video mode is set). False where the context offers no debug output.
+bool FailOnGlErrors();
+
+// The pixel of the frame being drawn at design point (x, y): x to the right, y down from the top edge.
 Rgba ReadScreenPixel(int x, int y);
 
 // Clears the colour and depth buffers and loads the identity model-view matrix, as the driver does before

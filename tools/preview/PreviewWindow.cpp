@@ -1,4 +1,5 @@
 #include "PreviewWindow.h"
+#include "GlErrors.h"
 
 #include "driver/LeakCheck.h"
 #include "driver/Show.h"
@@ -37,6 +38,7 @@ SDL_Surface* OpenPreviewWindow(int width, int height) {
     SDL_WM_SetCaption("show-preview", "show-preview");
     SetUpProjection(screen);
     KeepGlDriverLoaded();
+    WatchGlErrors(PrintGlError);
     if (width != kScreenWidth || height != kScreenHeight)
         ResizeWindow(width, height);
     return screen;

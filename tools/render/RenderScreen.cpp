@@ -1,4 +1,5 @@
 #include "RenderScreen.h"
+#include "GlErrors.h"
 
 #include "driver/LeakCheck.h"
 #include "driver/Show.h"
@@ -20,5 +21,6 @@ SDL_Surface* OpenRenderScreen() {
     }
     SetUpProjection(screen);
     KeepGlDriverLoaded();
+    WatchGlErrors(PrintGlError);
     return screen;
 }

@@ -1,6 +1,7 @@
 #include "RgbImage.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <png.h>
 
 #include <algorithm>
@@ -8,11 +9,23 @@
 #include <cstring>
 #include <memory>
 
+void ReadFromFrameBeingDrawn() {
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
+    if (framebuffer != 0) {
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        return;
+    }
+    GLboolean doubleBuffered = GL_FALSE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
+}
+
 RgbImage ReadBackFrame(int width, int height) {
     RgbImage frame(width, height);
     const size_t rowBytes = static_cast<size_t>(width) * 3;
     std::vector<uint8_t> bottomUp(frame.pixels.size());
-    glReadBuffer(GL_BACK);
+    ReadFromFrameBeingDrawn();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
     // GL's row 0 is the bottom of the screen.

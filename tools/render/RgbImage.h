@@ -16,7 +16,12 @@ struct RgbImage {
     const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 3]; }
 };
 
-// The frame in the GL back buffer (what the next swap would show), top row first.
+// Points GL's reads at the frame being drawn: the colour attachment of the framebuffer object that the
+// multimedia library may draw the window into, else the window's back buffer, or its only buffer where the
+// X server gave a single-buffered context.
+void ReadFromFrameBeingDrawn();
+
+// The frame being drawn (what the next swap would show), top row first.
 RgbImage ReadBackFrame(int width, int height);
 
 // `source` shrunk by a whole factor, each pixel the average of a factor x factor block.
