@@ -72,8 +72,8 @@ test: test-build web
 	@# signal 11"), after the test has passed: a test that fails is run once more, and a real fault fails twice.
 	cd $(ASAN_BUILD) && $(CTEST) --repeat until-pass:2; $(SKIP_REASONS)
 
-# Regenerates every picture in data/, and the release packages' icon, bit for bit; the show's build never
-# runs this.
+# Regenerates every picture in data/, and the icon of the release packages and of the page, bit for bit; the
+# show's build never runs this.
 assets:
 	@scripts/install-deps test
 	$(PYTHON) tools/assets/build.py data
