@@ -27,14 +27,24 @@ BACKENDS = {
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
+    def __init__(self, *args, served, **kwargs):
+        self.served = served
+        super().__init__(*args, **kwargs)
+
     def log_message(self, *args):
         pass
 
+    def log_request(self, code="-", size="-"):
+        if self.served is not None:
+            self.served.append((self.path, int(code)))
+
 
 @contextlib.contextmanager
-def serve(directory):
-    """Serves `directory` on 127.0.0.1 at a free port; yields the base URL."""
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=directory))
+def serve(directory, served=None):
+    """Serves `directory` on 127.0.0.1 at a free port; yields the base URL. Each request's path and status
+    go into the list `served`, when given."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                             functools.partial(Quiet, directory=directory, served=served))
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
