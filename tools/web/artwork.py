@@ -3,7 +3,7 @@
 show from the offline renderer, the hero walking up to the vrolp, cut square around them and scaled to the
 sizes that the platforms' controls ask for. Committed: the browser build needs no renderer and no display.
 
-Usage: artwork.py SHOW_RENDER [OUT_DIR]   (runs in the repository root, on a display; `make web-artwork`)
+Usage: artwork.py SHOW_RENDER [OUT_DIR]   (on a display; `make web-artwork`)
 """
 
 import os
@@ -14,20 +14,21 @@ import tempfile
 from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.dirname(HERE))
 from assets.palette import save_png  # noqa: E402
 
-OUT_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "src", "driver", "web", "artwork"))
+OUT_DIR = os.path.join(ROOT, "src", "driver", "web", "artwork")
 MOMENT = 119.0     # show seconds: the hero before the vrolp on its wall
 SQUARE_LEFT = 256  # design pixels: the square's left edge, the whole height of the screen wide
 SIZES = (96, 192, 256, 512)
 
 
 def frame(show_render):
-    """The show's frame at MOMENT, reached by a seek, as the offline renderer draws it."""
+    """The show's frame at MOMENT, reached by a seek, as the offline renderer draws it from data/."""
     with tempfile.TemporaryDirectory() as out:
-        subprocess.run([show_render, "frames", "--seek", "--at", str(MOMENT), "--out", out], check=True,
-                       capture_output=True)
+        subprocess.run([os.path.abspath(show_render), "frames", "--seek", "--at", str(MOMENT), "--out", out],
+                       cwd=ROOT, check=True, capture_output=True)
         (name,) = os.listdir(out)
         return Image.open(os.path.join(out, name)).convert("RGB")
 
