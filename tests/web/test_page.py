@@ -50,6 +50,7 @@ TICK_SECONDS = 0.033
 # one-tick steps of "." and ",".
 SEEKS = [2700, 400, 3000, 1500, 5000, 1123, 3500]
 STILL_SECONDS = 2
+READY = "document.getElementById('screen').className == 'ready'"
 SOURCE_DIR = WEB_DIR = SHOW_RENDER = None
 
 
@@ -121,7 +122,7 @@ def press(page, code, key, key_code, modifiers=0):
 
 def start_player(page, address):
     page.open(address)
-    page.wait_for("document.getElementById('screen').className == 'ready'", timeout=120)
+    page.wait_for(READY, timeout=120)
     click(page)
     page.wait_for("document.body.classList.contains('playing')", timeout=60)
 
@@ -165,7 +166,8 @@ class PlayerTest(unittest.TestCase):
             paused_at = page.evaluate("player.tick")
             self.assertEqual(page.evaluate("[player.paused, player.musicSeconds()]"), [True, None])
             self.assertEqual(page.evaluate("location.hash"), "#t=%g" % round(paused_at * TICK_SECONDS, 3))
-            for code, key, key_code, ticks in [("ArrowRight", "ArrowRight", 39, 152), ("ArrowLeft", "ArrowLeft", 37, -152),
+            for code, key, key_code, ticks in [("ArrowRight", "ArrowRight", 39, 152),
+                                               ("ArrowLeft", "ArrowLeft", 37, -152),
                                                ("KeyL", "l", 76, 303), ("KeyJ", "j", 74, -303)]:
                 with self.subTest(key=key):
                     before = page.evaluate("player.tick")
@@ -340,7 +342,6 @@ KEPT = """(async () => {
   return kept;
 })()"""
 CONTROLLED = "navigator.serviceWorker.controller !== null"
-READY = "document.getElementById('screen').className == 'ready'"
 
 
 def picture_size(path):
@@ -387,9 +388,8 @@ class OfflineTest(unittest.TestCase):
                              {"/" + path for path in file_hashes(WEB_DIR)} | {"/sw.js", "/index.html?at=87"})
             cut_network(page)
             requests_online = len(served)
-            page.page("Page.reload")
-            page.wait_for("performance.getEntriesByName('ready').length > 0", timeout=120)
-            self.assertTrue(page.evaluate(READY))
+            page.reload()
+            page.wait_for(READY, timeout=120)
             self.assertTrue(numpy.array_equal(frame_at(page, url, 87), online))
             self.assertEqual(served[requests_online:], [])
             self.assertEqual(page.errors(), [])
@@ -420,8 +420,8 @@ class OfflineTest(unittest.TestCase):
                 page.wait_for("caches.keys().then(names => names.length == 1)", timeout=30)
                 self.assertEqual(list(page.evaluate(KEPT).values()), [new])
                 cut_network(page)
-                page.page("Page.reload")
-                page.wait_for("performance.getEntriesByName('ready').length > 0", timeout=120)
+                page.reload()
+                page.wait_for(READY, timeout=120)
                 self.assertEqual(page.evaluate("window.build"), 2)
                 self.assertEqual(page.errors(), [])
 
@@ -447,7 +447,7 @@ class PlayTest(unittest.TestCase):
     def test_a_click_starts_the_show_and_its_music_and_escape_ends_it(self):
         with browser.serve(WEB_DIR) as url, browser.Browser(WIDTH, HEIGHT) as page:
             page.open(url + "index.html")
-            page.wait_for("document.getElementById('screen').className == 'ready'", timeout=60)
+            page.wait_for(READY, timeout=60)
             for kind in ("mousePressed", "mouseReleased"):
                 page.page("Input.dispatchMouseEvent", type=kind, x=WIDTH // 2, y=HEIGHT // 2, button="left",
                           clickCount=1)

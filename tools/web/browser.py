@@ -132,6 +132,12 @@ class Browser:
         self.page("Page.navigate", url=url)
         self.wait_for("location.href == %s && document.readyState == 'complete'" % json.dumps(url), timeout)
 
+    def reload(self, timeout=60):
+        """Reloads the page and waits until the new document has loaded."""
+        self.evaluate("window.reloading = true")
+        self.page("Page.reload")
+        self.wait_for("!window.reloading && document.readyState == 'complete'", timeout)
+
     def evaluate(self, expression, timeout=60):
         result = self.page("Runtime.evaluate", timeout=timeout, expression=expression, awaitPromise=True,
                            returnByValue=True)

@@ -95,7 +95,8 @@ window.showControls = function (player, shareMoment) {
     const box = timelineBar.getBoundingClientRect();
     tip.hidden = false;
     tip.style.left = event.clientX - box.left + 'px';
-    tip.textContent = player.timeline.scenes[player.sceneAt(tick)].name + ' \u00b7 ' + clockText(tick * player.timeline.tickSeconds);
+    tip.textContent = player.timeline.scenes[player.sceneAt(tick)].name + ' \u00b7 ' +
+        clockText(tick * player.timeline.tickSeconds);
   }
 
   timelineBar.addEventListener('pointerdown', event => {

@@ -2,9 +2,10 @@
 // sound, then the show as a player (controls.js) with its music, from the start or from the moment that the
 // address names (#t=SECONDS); or, with ?at=SECONDS, one frame of the show drawn with no sound and no click,
 // for checking (the title becomes "ready"). Once ready, a service worker (sw.js) keeps the page's files for
-// visits without the network, and while it plays the system's media controls show and steer it. The load's steps leave performance marks (`runtime`: the
-// WebAssembly and the packed data/ in place; `scenes`: every scene loaded and the GL warmed up; `music`: the
-// track decoded; `ready`), which the page's measure reads.
+// visits without the network; while it plays, the system's media controls (media-session.js) show and steer
+// it. The load's steps leave performance marks (`runtime`: the WebAssembly and the packed data/ in place;
+// `scenes`: every scene loaded and the GL warmed up; `music`: the track decoded; `ready`), which the page's
+// measure reads.
 'use strict';
 (function () {
   const kMusicPath = 'data/muzon_dlya_tarvik.ogg';
