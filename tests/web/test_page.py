@@ -216,9 +216,15 @@ class PlayerTest(unittest.TestCase):
             self.assertTrue(page.evaluate("document.body.classList.contains('still')"))
 
 
-# Put in each page before its scripts: the media session's handlers and position states as the page sets them.
+# Put in each page before its scripts: the media session's handlers and position states as the page sets them,
+# and the media elements that it plays.
 RECORD_MEDIA_SESSION = """
-window.mediaSession = {handlers: {}, positions: []};
+window.mediaSession = {handlers: {}, positions: [], elements: new Set()};
+const play = HTMLMediaElement.prototype.play;
+HTMLMediaElement.prototype.play = function () {
+  mediaSession.elements.add(this);
+  return play.call(this);
+};
 const setActionHandler = MediaSession.prototype.setActionHandler;
 MediaSession.prototype.setActionHandler = function (action, handler) {
   mediaSession.handlers[action] = handler;
@@ -231,6 +237,8 @@ MediaSession.prototype.setPositionState = function (state) {
 };
 """
 SESSION = "[navigator.mediaSession.playbackState, mediaSession.positions.at(-1)]"
+# Whether a media element plays: what makes the browser hand the system's controls to the page.
+ELEMENT_PLAYS = "[...mediaSession.elements].some(element => !element.paused)"
 
 
 class MediaSessionTest(unittest.TestCase):
@@ -250,7 +258,9 @@ class MediaSessionTest(unittest.TestCase):
                     path = os.path.join(WEB_DIR, picture["src"][len(url):])
                     self.assertEqual(picture_size(path), picture["sizes"])
             self.assertEqual(page.evaluate("navigator.mediaSession.playbackState"), "playing")
+            self.assertTrue(page.wait_for(ELEMENT_PLAYS, timeout=10))
             page.evaluate("mediaSession.handlers.pause()")
+            self.assertFalse(page.evaluate(ELEMENT_PLAYS))
             state, position = page.evaluate(SESSION)
             tick, end = page.evaluate("[player.tick, player.timeline.endTick]")
             self.assertEqual(state, "paused")
@@ -398,7 +408,9 @@ class OfflineTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as web_dir:
             web_dir = os.path.join(web_dir, "web")
             shutil.copytree(WEB_DIR, web_dir)
-            with browser.serve(web_dir) as url, browser.Browser(WIDTH, HEIGHT) as page:
+            # A page kept for the back button still counts as open: the new build would wait for it.
+            with browser.serve(web_dir) as url, \
+                    browser.Browser(WIDTH, HEIGHT, ["--disable-features=BackForwardCache"]) as page:
                 page.open(url + "index.html")
                 page.wait_for(READY, timeout=120)
                 page.wait_for(CONTROLLED, timeout=60)

@@ -7,9 +7,35 @@ window.showMediaSession = function (player) {
   const kSkipSeconds = 10;
   const kRestartSeconds = 3; // "previous" within this long of a scene's start goes to the scene before
   const kArtworkSizes = [96, 192, 256, 512];
+  const kSilenceRate = 8000;  // samples a second
+  const kSilenceSeconds = 6;  // longer than the 5 s under which a sound counts as a short effect, not media
   const session = navigator.mediaSession;
   if (!session || !window.MediaMetadata)
     return {start() {}, update() {}, end() {}};
+
+  // Browsers hand the system's controls to a page while one of its media elements plays. The music plays
+  // through the page's audio graph, so a silent element holds that place, playing and paused with the show.
+  function silence() {
+    const samples = kSilenceRate * kSilenceSeconds;
+    const wav = new DataView(new ArrayBuffer(44 + samples));
+    const text = (at, word) => [...word].forEach((letter, i) => wav.setUint8(at + i, letter.charCodeAt(0)));
+    text(0, 'RIFF');
+    wav.setUint32(4, 36 + samples, true);
+    text(8, 'WAVEfmt ');
+    wav.setUint32(16, 16, true);          // the format chunk's size
+    wav.setUint16(20, 1, true);           // PCM
+    wav.setUint16(22, 1, true);           // mono
+    wav.setUint32(24, kSilenceRate, true);
+    wav.setUint32(28, kSilenceRate, true); // bytes a second
+    wav.setUint16(32, 1, true);           // bytes a sample
+    wav.setUint16(34, 8, true);           // bits a sample, unsigned: 128 is silence
+    text(36, 'data');
+    wav.setUint32(40, samples, true);
+    new Uint8Array(wav.buffer, 44).fill(128);
+    return URL.createObjectURL(new Blob([wav], {type: 'audio/wav'}));
+  }
+  const presence = new Audio(silence());
+  presence.loop = true;
 
   const seconds = tick => tick * player.timeline.tickSeconds;
   const firstTick = scene => player.timeline.scenes[scene].firstTick;
@@ -47,6 +73,10 @@ window.showMediaSession = function (player) {
     if (!player.playing)
       return;
     session.playbackState = player.paused ? 'paused' : 'playing';
+    if (player.paused)
+      presence.pause();
+    else
+      presence.play().catch(() => {});
     const duration = seconds(player.timeline.endTick);
     session.setPositionState({duration: duration, playbackRate: 1,
                               position: Math.min(seconds(player.tick), duration)});
@@ -65,6 +95,7 @@ window.showMediaSession = function (player) {
   }
 
   function end() {
+    presence.pause();
     setHandlers(null);
     session.metadata = null;
     session.playbackState = 'none';
