@@ -13,7 +13,7 @@ XVFB       := xvfb-run -a -s "-screen 0 1024x768x24"
 ON_DISPLAY := $(if $(DISPLAY),,$(XVFB))
 
 .PHONY: run test build test-build release release-arm64 test-arm64 fuzz music assets video bench seekbench sheet frames render-build ticks web \
-    serve-web web-bench preview preview-bench
+    serve-web web-artwork web-bench preview preview-bench
 
 run: build
 	./$(RUN_BUILD)/show
@@ -72,8 +72,8 @@ test: test-build web
 	@# signal 11"), after the test has passed: a test that fails is run once more, and a real fault fails twice.
 	cd $(ASAN_BUILD) && $(CTEST) --repeat until-pass:2; $(SKIP_REASONS)
 
-# Regenerates every picture in data/, and the release packages' icon, bit for bit; the show's build never
-# runs this.
+# Regenerates every picture in data/, and the icon of the release packages and of the page, bit for bit; the
+# show's build never runs this.
 assets:
 	@scripts/install-deps test
 	$(PYTHON) tools/assets/build.py data
@@ -191,6 +191,11 @@ web:
 serve-web: web
 	@echo "serving out/web on http://127.0.0.1:$(WEB_PORT)/"
 	$(PYTHON) -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory out/web
+
+# The page's picture in the system's media controls (src/driver/web/artwork/), a frame of the offline
+# renderer's, committed: the browser build needs no renderer and no display.
+web-artwork: render-build
+	$(ON_DISPLAY) $(PYTHON) tools/web/artwork.py $(RENDER)
 
 # The browser build measured in headless chromium (tools/web/measure-page): the page's weight gzipped, the time
 # to its start screen, seeks, and each scene's median tick time in play mode beside `show-render bench`'s, with

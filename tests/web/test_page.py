@@ -1,13 +1,18 @@
 """The show's page in headless chromium: frames of ?at= against the offline renderer's, the player after a
-click (seeks, keys, links to a moment, the music), and a browser without WebGL.
+click (seeks, keys, links to a moment, the music), the page as an app (its manifest, the service worker's
+offline copy and its replacement by a new build, the system's media controls, sharing a moment), and a
+browser without WebGL.
 
-Usage: test_page.py SOURCE_DIR SHOW_RENDER   (the page is SOURCE_DIR/out/web, built by `make web`;
-SHOW_RENDER runs in SOURCE_DIR, on a display)
+Usage: test_page.py SOURCE_DIR SHOW_RENDER [TEST...]   (the page is SOURCE_DIR/out/web, built by `make web`;
+SHOW_RENDER runs in SOURCE_DIR, on a display; TEST as unittest names them, e.g. OfflineTest)
 """
 
+import hashlib
 import io
+import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -18,6 +23,7 @@ import numpy
 from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "web"))
+import artwork  # noqa: E402
 import browser  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768
@@ -44,6 +50,7 @@ TICK_SECONDS = 0.033
 # one-tick steps of "." and ",".
 SEEKS = [2700, 400, 3000, 1500, 5000, 1123, 3500]
 STILL_SECONDS = 2
+READY = "document.getElementById('screen').className == 'ready'"
 SOURCE_DIR = WEB_DIR = SHOW_RENDER = None
 
 
@@ -92,20 +99,30 @@ class FrameTest(unittest.TestCase):
                         self.assertGreaterEqual(psnr(shown, wanted), MIN_PSNR_DB)
             self.assertEqual(page.errors(), [])
 
+    def test_the_committed_artwork_is_the_offline_renderers_frame(self):
+        for size, made in artwork.pictures(SHOW_RENDER).items():
+            with self.subTest(size=size):
+                committed = rgb(os.path.join(SOURCE_DIR, "src", "driver", "web", "artwork", "%dx%d.png" % (size, size)))
+                self.assertTrue(numpy.array_equal(committed, numpy.asarray(made)))
+
 
 def click(page, x=WIDTH // 2, y=HEIGHT // 2):
     for kind in ("mousePressed", "mouseReleased"):
         page.page("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
 
 
-def press(page, code, key, key_code):
+SHIFT = 8  # the protocol's modifier bit
+
+
+def press(page, code, key, key_code, modifiers=0):
     for kind in ("rawKeyDown", "keyUp"):
-        page.page("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=key_code)
+        page.page("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=key_code,
+                  modifiers=modifiers)
 
 
 def start_player(page, address):
     page.open(address)
-    page.wait_for("document.getElementById('screen').className == 'ready'", timeout=120)
+    page.wait_for(READY, timeout=120)
     click(page)
     page.wait_for("document.body.classList.contains('playing')", timeout=60)
 
@@ -149,15 +166,26 @@ class PlayerTest(unittest.TestCase):
             paused_at = page.evaluate("player.tick")
             self.assertEqual(page.evaluate("[player.paused, player.musicSeconds()]"), [True, None])
             self.assertEqual(page.evaluate("location.hash"), "#t=%g" % round(paused_at * TICK_SECONDS, 3))
-            for code, key, key_code, ticks in [("ArrowRight", "ArrowRight", 39, 152), ("ArrowLeft", "ArrowLeft", 37, -152)]:
+            for code, key, key_code, ticks in [("ArrowRight", "ArrowRight", 39, 152),
+                                               ("ArrowLeft", "ArrowLeft", 37, -152),
+                                               ("KeyL", "l", 76, 303), ("KeyJ", "j", 74, -303)]:
                 with self.subTest(key=key):
                     before = page.evaluate("player.tick")
                     press(page, code, key, key_code)
                     self.assertEqual(page.evaluate("player.tick"), before + ticks)
                     self.assertEqual(page.evaluate("location.hash"),
                                      "#t=%g" % round((before + ticks) * TICK_SECONDS, 3))
-            press(page, "Home", "Home", 36)
-            self.assertEqual(page.evaluate("player.tick"), 1)
+            # Keys that go to a place of their own: a tenth of the show, the last frame, the next scene.
+            end, scenes = page.evaluate("[player.timeline.endTick, player.timeline.scenes.map(s => s.firstTick)]")
+            for code, key, key_code, modifiers, tick in [("Digit5", "5", 53, 0, int(end / 2 + 0.5)),  # halves up
+                                                         ("End", "End", 35, 0, end - 1),
+                                                         ("KeyN", "N", 78, SHIFT, scenes[1]),
+                                                         ("Home", "Home", 36, 0, 1)]:
+                with self.subTest(key=key):
+                    if code == "KeyN":
+                        page.evaluate("player.seek(%d)" % (scenes[0] + 5))
+                    press(page, code, key, key_code, modifiers)
+                    self.assertEqual(page.evaluate("player.tick"), tick)
             press(page, "Space", " ", 32)
             self.assertFalse(page.evaluate("player.paused"))
             # A seek while playing starts the music at the show time of the frame on the screen, and the show
@@ -186,6 +214,81 @@ class PlayerTest(unittest.TestCase):
             self.assertFalse(page.evaluate("document.getElementById('controls').hidden"))
             time.sleep(STILL_SECONDS + 0.5)
             self.assertTrue(page.evaluate("document.body.classList.contains('still')"))
+
+
+# Put in each page before its scripts: the media session's handlers and position states as the page sets them,
+# and the media elements that it plays.
+RECORD_MEDIA_SESSION = """
+window.mediaSession = {handlers: {}, positions: [], elements: new Set()};
+const play = HTMLMediaElement.prototype.play;
+HTMLMediaElement.prototype.play = function () {
+  mediaSession.elements.add(this);
+  return play.call(this);
+};
+const setActionHandler = MediaSession.prototype.setActionHandler;
+MediaSession.prototype.setActionHandler = function (action, handler) {
+  mediaSession.handlers[action] = handler;
+  return setActionHandler.call(this, action, handler);
+};
+const setPositionState = MediaSession.prototype.setPositionState;
+MediaSession.prototype.setPositionState = function (state) {
+  mediaSession.positions.push(state || null);
+  return setPositionState.call(this, state);
+};
+"""
+SESSION = "[navigator.mediaSession.playbackState, mediaSession.positions.at(-1)]"
+# Whether a media element plays: what makes the browser hand the system's controls to the page.
+ELEMENT_PLAYS = "[...mediaSession.elements].some(element => !element.paused)"
+
+
+class MediaSessionTest(unittest.TestCase):
+    def test_the_system_controls_steer_the_player_and_a_key_shares_the_moment(self):
+        with browser.serve(WEB_DIR) as url, browser.Browser(WIDTH, HEIGHT) as page:
+            page.page("Page.addScriptToEvaluateOnNewDocument", source=RECORD_MEDIA_SESSION)
+            page.page("Emulation.setFocusEmulationEnabled", enabled=True)  # the clipboard wants a focused page
+            page.call("Browser.grantPermissions", origin=url.rstrip("/"),
+                      permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+            start_player(page, url + "index.html")
+            metadata = page.evaluate("(({title, artist, album, artwork}) => ({title, artist, album, artwork}))"
+                                     "(navigator.mediaSession.metadata)")
+            self.assertEqual([metadata[key] for key in ("title", "artist", "album")],
+                             ["find the vrolp", "the vrolp makers", "vrolp"])
+            for picture in metadata["artwork"]:
+                with self.subTest(artwork=picture["src"]):
+                    path = os.path.join(WEB_DIR, picture["src"][len(url):])
+                    self.assertEqual(picture_size(path), picture["sizes"])
+            self.assertEqual(page.evaluate("navigator.mediaSession.playbackState"), "playing")
+            self.assertTrue(page.wait_for(ELEMENT_PLAYS, timeout=10))
+            page.evaluate("mediaSession.handlers.pause()")
+            self.assertFalse(page.evaluate(ELEMENT_PLAYS))
+            state, position = page.evaluate(SESSION)
+            tick, end = page.evaluate("[player.tick, player.timeline.endTick]")
+            self.assertEqual(state, "paused")
+            self.assertEqual(position, {"duration": end * TICK_SECONDS, "playbackRate": 1,
+                                        "position": tick * TICK_SECONDS})
+            # Seek to a moment, then to the next scene: the frames of those ticks, the position following.
+            page.evaluate("mediaSession.handlers.seekto({action: 'seekto', seekTime: 100})")
+            self.assertEqual(page.evaluate("player.tick"), page.evaluate("Module._TickNearest(100)"))
+            self.assertAlmostEqual(page.evaluate(SESSION)[1]["position"], 100, delta=TICK_SECONDS)
+            sought = canvas_pixels(page)
+            page.evaluate("mediaSession.handlers.nexttrack({action: 'nexttrack'})")
+            next_scene = page.evaluate("player.timeline.scenes[player.sceneAt(Module._TickNearest(100)) + 1].firstTick")
+            self.assertEqual(page.evaluate("player.tick"), next_scene)
+            # S: the link of the moment on the clipboard, and a word that says so.
+            press(page, "KeyS", "s", 83)
+            link = "%sindex.html#t=%g" % (url, round(next_scene * TICK_SECONDS, 3))
+            self.assertEqual(page.wait_for("navigator.clipboard.readText()", timeout=10), link)
+            self.assertFalse(page.evaluate("document.getElementById('notice').hidden"))
+            press(page, "Slash", "?", 191, SHIFT)
+            self.assertIn("copy a link to this moment", page.evaluate("document.getElementById('help').innerText"))
+            press(page, "Escape", "Escape", 27)
+            self.assertTrue(page.evaluate("document.getElementById('help').hidden"))
+            self.assertTrue(page.evaluate("player.playing"), "Escape closed the help, not the show")
+            page.evaluate("mediaSession.handlers.play()")
+            self.assertEqual(page.evaluate("navigator.mediaSession.playbackState"), "playing")
+            self.assertEqual(page.errors(), [])
+            tick = page.evaluate("Module._TickNearest(100)")
+            self.assertTrue(numpy.array_equal(sought, frame_at(page, url, "%.3f" % (tick * TICK_SECONDS))))
 
 
 def chapter_names():
@@ -221,11 +324,142 @@ class EndTest(unittest.TestCase):
             self.assertEqual(page.errors(), [])
 
 
+def file_hashes(web_dir):
+    """SHA-256 of every file of a build that its service worker keeps (all but the worker), by path."""
+    found = {}
+    for folder, _, names in os.walk(web_dir):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                found[os.path.relpath(path, web_dir)] = hashlib.sha256(f.read()).hexdigest()
+    del found["sw.js"]
+    return found
+
+
+# The service worker's caches: {cache name: {path: SHA-256 of the kept response}}.
+KEPT = """(async () => {
+  const kept = {};
+  for (const name of await caches.keys()) {
+    const cache = await caches.open(name);
+    kept[name] = {};
+    for (const request of await cache.keys()) {
+      const body = await (await cache.match(request)).arrayBuffer();
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', body));
+      kept[name][new URL(request.url).pathname.slice(1)] =
+          Array.from(digest, byte => byte.toString(16).padStart(2, '0')).join('');
+    }
+  }
+  return kept;
+})()"""
+CONTROLLED = "navigator.serviceWorker.controller !== null"
+
+
+def picture_size(path):
+    with Image.open(path) as picture:
+        return "%dx%d" % picture.size
+
+
+def cut_network(page):
+    page.page("Network.enable")
+    page.page("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+              uploadThroughput=-1)
+
+
+def frame_at(page, url, seconds):
+    page.open("%sindex.html?at=%s" % (url, seconds))
+    page.wait_for("document.title == 'ready'", timeout=240)
+    return rgb(io.BytesIO(page.screenshot(WIDTH, HEIGHT)))
+
+
+class OfflineTest(unittest.TestCase):
+    def test_the_page_installs_and_after_one_visit_plays_with_the_network_cut(self):
+        served = []
+        with browser.serve(WEB_DIR, served) as url, browser.Browser(WIDTH, HEIGHT) as page:
+            # A frame for checking leaves no worker and nothing kept behind.
+            online = frame_at(page, url, 87)
+            self.assertEqual(page.evaluate("navigator.serviceWorker.getRegistrations().then(r => r.length)"), 0)
+            self.assertEqual(page.evaluate("caches.keys()"), [])
+            page.open(url + "index.html")
+            page.wait_for(READY, timeout=120)
+            page.wait_for(CONTROLLED, timeout=60)
+            manifest = page.page("Page.getAppManifest")
+            self.assertEqual(manifest["errors"], [])
+            icons = json.loads(manifest["data"])["icons"]
+            self.assertTrue(icons)
+            for icon in icons:
+                with self.subTest(icon=icon["src"]):
+                    self.assertEqual(picture_size(os.path.join(WEB_DIR, icon["src"])), icon["sizes"])
+            self.assertEqual(page.page("Page.getInstallabilityErrors")["installabilityErrors"], [])
+            # The worker keeps the whole build, and nothing came from the server twice.
+            self.assertEqual(list(page.evaluate(KEPT).values()), [file_hashes(WEB_DIR)])
+            downloads = [path for path, status in served if status == 200]
+            self.assertEqual(sorted(downloads), sorted(set(downloads)))
+            self.assertEqual(set(downloads),
+                             {"/" + path for path in file_hashes(WEB_DIR)} | {"/sw.js", "/index.html?at=87"})
+            cut_network(page)
+            requests_online = len(served)
+            page.reload()
+            page.wait_for(READY, timeout=120)
+            self.assertTrue(numpy.array_equal(frame_at(page, url, 87), online))
+            self.assertEqual(served[requests_online:], [])
+            self.assertEqual(page.errors(), [])
+
+    def test_a_new_build_replaces_every_file_at_once(self):
+        with tempfile.TemporaryDirectory() as web_dir:
+            web_dir = os.path.join(web_dir, "web")
+            shutil.copytree(WEB_DIR, web_dir)
+            # A page kept for the back button still counts as open: the new build would wait for it.
+            with browser.serve(web_dir) as url, \
+                    browser.Browser(WIDTH, HEIGHT, ["--disable-features=BackForwardCache"]) as page:
+                page.open(url + "index.html")
+                page.wait_for(READY, timeout=120)
+                page.wait_for(CONTROLLED, timeout=60)
+                old = file_hashes(web_dir)
+                new_build(web_dir)
+                new = file_hashes(web_dir)
+                self.assertEqual([path for path in new if new[path] == old[path]], [])
+                # The old build goes on serving whole while the new one arrives beside it.
+                page.open(url + "index.html")
+                page.wait_for(READY, timeout=120)
+                self.assertIsNone(page.evaluate("window.build"))
+                page.wait_for("navigator.serviceWorker.getRegistration().then(r => r.waiting !== null)", timeout=120)
+                self.assertCountEqual(page.evaluate(KEPT).values(), [old, new])
+                # Once no page of the old build is open, the new one takes its place whole.
+                page.open("about:blank")
+                page.open(url + "index.html")
+                page.wait_for(READY, timeout=120)
+                self.assertEqual(page.evaluate("window.build"), 2)
+                page.wait_for("caches.keys().then(names => names.length == 1)", timeout=30)
+                self.assertEqual(list(page.evaluate(KEPT).values()), [new])
+                cut_network(page)
+                page.reload()
+                page.wait_for(READY, timeout=120)
+                self.assertEqual(page.evaluate("window.build"), 2)
+                self.assertEqual(page.errors(), [])
+
+
+def new_build(web_dir):
+    """Makes web_dir another build: every file changed in a way that it still loads, the worker stamped anew."""
+    for path in file_hashes(web_dir):
+        with open(os.path.join(web_dir, path), "ab") as f:
+            if path == "page.js":
+                f.write(b"\nwindow.build = 2;\n")
+            elif path == "show.wasm":
+                f.write(b"\x00\x07\x05build2")  # a custom section named "build"
+            elif path.endswith(".js") or path.endswith(".css"):
+                f.write(b"\n/* 2 */\n")
+            else:
+                f.write(b"\n")  # after the end of a picture, the data packs and the manifest
+    subprocess.run(["cmake", "-DWEB_DIR=" + web_dir,
+                    "-DTEMPLATE=" + os.path.join(SOURCE_DIR, "src", "driver", "web", "sw.js.in"),
+                    "-P", os.path.join(SOURCE_DIR, "src", "driver", "web", "StampWorker.cmake")], check=True)
+
+
 class PlayTest(unittest.TestCase):
     def test_a_click_starts_the_show_and_its_music_and_escape_ends_it(self):
         with browser.serve(WEB_DIR) as url, browser.Browser(WIDTH, HEIGHT) as page:
             page.open(url + "index.html")
-            page.wait_for("document.getElementById('screen').className == 'ready'", timeout=60)
+            page.wait_for(READY, timeout=60)
             for kind in ("mousePressed", "mouseReleased"):
                 page.page("Input.dispatchMouseEvent", type=kind, x=WIDTH // 2, y=HEIGHT // 2, button="left",
                           clickCount=1)
@@ -254,4 +488,4 @@ if __name__ == "__main__":
     WEB_DIR = os.path.join(SOURCE_DIR, "out", "web")
     if not os.path.exists(os.path.join(WEB_DIR, "show.js")):
         sys.exit("%s has no show.js: build it with `make web`" % WEB_DIR)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Writes every picture of the show into data/ (or the directory given), and the release packages' icon into
-tools/release/icons/ (or the second directory given), the same bytes on every run.
+"""Writes every picture of the show into data/ (or the directory given), and the icon into
+tools/release/icons/ (or the second directory given) for the release packages and src/driver/web/icons/
+for the page, the same bytes on every run.
 
 Usage: tools/assets/build.py [OUT_DIR [ICON_DIR]]
-       tools/assets/build.py --check     (builds into a temporary directory and compares with both)
+       tools/assets/build.py --check     (builds into a temporary directory and compares with all three)
 """
 
 import filecmp
@@ -15,13 +16,15 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.normpath(os.path.join(HERE, "..", "..", "data"))
 ICONS = os.path.normpath(os.path.join(HERE, "..", "release", "icons"))
+PAGE_ICONS = os.path.normpath(os.path.join(HERE, "..", "..", "src", "driver", "web", "icons"))
 sys.path.insert(0, os.path.dirname(HERE))
 
 from assets import icon, sprites  # noqa: E402
 
 
-def build(out_dir, icon_dir):
+def build(out_dir, icon_dir, page_icon_dir=PAGE_ICONS):
     icon.build(icon_dir)
+    icon.build(page_icon_dir, icon.PAGE_SIZES)
     sprites.build(out_dir)
     # The 3D textures come from their own package once it is there.
     if importlib.util.find_spec("assets.textures") is not None:
@@ -39,12 +42,13 @@ def differing(made_dir, committed_dir):
 
 
 def check():
-    """Rebuilds into a fresh directory; every file must be there in data/ (icons: tools/release/icons/)
-    with the same bytes."""
+    """Rebuilds into a fresh directory; every file must be there in data/ (icons: tools/release/icons/ and
+    src/driver/web/icons/) with the same bytes."""
     failed = False
     with tempfile.TemporaryDirectory() as tmp:
-        made_dirs = {DATA: os.path.join(tmp, "data"), ICONS: os.path.join(tmp, "icons")}
-        build(made_dirs[DATA], made_dirs[ICONS])
+        made_dirs = {DATA: os.path.join(tmp, "data"), ICONS: os.path.join(tmp, "icons"),
+                     PAGE_ICONS: os.path.join(tmp, "page-icons")}
+        build(made_dirs[DATA], made_dirs[ICONS], made_dirs[PAGE_ICONS])
         for committed, made_dir in made_dirs.items():
             name = os.path.relpath(committed, os.path.dirname(os.path.dirname(HERE)))
             made, bad = differing(made_dir, committed)

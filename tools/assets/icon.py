@@ -1,5 +1,6 @@
 """The desktop icon: the vrolp from the show's own art on a round night-sky badge, in the sizes that the
-release packages install (tools/release/icons/SIZExSIZE.png).
+release packages install (tools/release/icons/SIZExSIZE.png) and in those that browsers ask an installable
+page for (src/driver/web/icons/SIZExSIZE.png).
 """
 
 import os
@@ -10,6 +11,7 @@ from .pixelart import Canvas
 
 ICON_ART = 32  # art pixels a side; each size below is a whole multiple, so the art pixels stay square
 SIZES = (64, 256)
+PAGE_SIZES = (192, 512)
 
 
 def badge():
@@ -25,8 +27,8 @@ def badge():
     return cv
 
 
-def build(out_dir):
-    """Writes every size of the icon under out_dir."""
+def build(out_dir, sizes=SIZES):
+    """Writes each of the sizes of the icon under out_dir."""
     art = badge()
-    for size in SIZES:
+    for size in sizes:
         save_png(art.image(factor=size // ICON_ART), os.path.join(out_dir, f"{size}x{size}.png"))

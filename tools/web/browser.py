@@ -27,14 +27,24 @@ BACKENDS = {
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
+    def __init__(self, *args, served, **kwargs):
+        self.served = served
+        super().__init__(*args, **kwargs)
+
     def log_message(self, *args):
         pass
 
+    def log_request(self, code="-", size="-"):
+        if self.served is not None:
+            self.served.append((self.path, int(code)))
+
 
 @contextlib.contextmanager
-def serve(directory):
-    """Serves `directory` on 127.0.0.1 at a free port; yields the base URL."""
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=directory))
+def serve(directory, served=None):
+    """Serves `directory` on 127.0.0.1 at a free port; yields the base URL. Each request's path and status
+    go into the list `served`, when given."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                             functools.partial(Quiet, directory=directory, served=served))
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
@@ -121,6 +131,12 @@ class Browser:
         """Loads `url` and waits until its document has loaded."""
         self.page("Page.navigate", url=url)
         self.wait_for("location.href == %s && document.readyState == 'complete'" % json.dumps(url), timeout)
+
+    def reload(self, timeout=60):
+        """Reloads the page and waits until the new document has loaded."""
+        self.evaluate("window.reloading = true")
+        self.page("Page.reload")
+        self.wait_for("!window.reloading && document.readyState == 'complete'", timeout)
 
     def evaluate(self, expression, timeout=60):
         result = self.page("Runtime.evaluate", timeout=timeout, expression=expression, awaitPromise=True,

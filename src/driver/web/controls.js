@@ -1,10 +1,12 @@
-// The player's controls: play/pause, the timeline with the scenes as chapters, the time, mute and full
-// screen, by pointer, touch and keys. They show while the pointer moves and go after a while of stillness,
-// so that they never stay over the picture; on a portrait screen they sit below it and stay.
+// The player's controls: play/pause, the timeline with the scenes as chapters, the time, share, the keys'
+// help, mute and full screen, by pointer, touch and keys. They show while the pointer moves and go after a
+// while of stillness, so that they never stay over the picture; on a portrait screen they sit below it and
+// stay. The keys are those of the common video players, listed in the help that "?" opens.
 'use strict';
-window.showControls = function (player) {
+window.showControls = function (player, shareMoment) {
   const kStillMs = 2000;
-  const kSeekKeySeconds = 5;
+  const kArrowSeconds = 5;
+  const kJumpSeconds = 10;
   const element = id => document.getElementById(id);
   const bar = element('controls');
   const timelineBar = element('timeline');
@@ -21,14 +23,6 @@ window.showControls = function (player) {
   function clockText(seconds) {
     const whole = Math.floor(seconds);
     return Math.floor(whole / 60) + ':' + String(whole % 60).padStart(2, '0');
-  }
-
-  function sceneAt(tick) {
-    const scenes = player.timeline.scenes;
-    let scene = 0;
-    while (scene + 1 < scenes.length && scenes[scene + 1].firstTick <= tick)
-      ++scene;
-    return scene;
   }
 
   function share(tick) {
@@ -101,7 +95,8 @@ window.showControls = function (player) {
     const box = timelineBar.getBoundingClientRect();
     tip.hidden = false;
     tip.style.left = event.clientX - box.left + 'px';
-    tip.textContent = player.timeline.scenes[sceneAt(tick)].name + ' \u00b7 ' + clockText(tick * player.timeline.tickSeconds);
+    tip.textContent = player.timeline.scenes[player.sceneAt(tick)].name + ' \u00b7 ' +
+        clockText(tick * player.timeline.tickSeconds);
   }
 
   timelineBar.addEventListener('pointerdown', event => {
@@ -143,6 +138,8 @@ window.showControls = function (player) {
   onPress('play', () => player.setPaused(!player.paused));
   onPress('mute', () => player.setMuted(!player.muted));
   onPress('fullscreen', () => player.toggleFullscreen());
+  onPress('share', shareMoment);
+  onPress('help-button', () => toggleHelp());
   const stage = element('stage');
   stage.addEventListener('pointermove', show);
   // A tap or click on the picture: on a touch screen the first brings the controls back; then it pauses
@@ -161,30 +158,63 @@ window.showControls = function (player) {
   chooseScaling();
   requestAnimationFrame(follow);
 
-  // The player's keys, by their place on the keyboard; true when the key was one of them.
-  function handleKey(code) {
-    if (code === 'KeyF') {
-      player.toggleFullscreen();
+  // The player's keys, by their place on the keyboard (a Shift+ entry wants Shift held), as the help lists
+  // them; `always` ones work before the show starts too.
+  const seekBy = seconds => player.seek(player.tick + Math.round(seconds / player.timeline.tickSeconds));
+  const seekScene = step => {
+    const scenes = player.timeline.scenes;
+    const scene = Math.min(scenes.length - 1, Math.max(0, player.sceneAt(player.tick) + step));
+    player.seek(scenes[scene].firstTick);
+  };
+  const digitCodes = {};
+  for (let digit = 0; digit <= 9; ++digit)
+    digitCodes['Digit' + digit] = digitCodes['Numpad' + digit] = digit;
+  const kKeys = [
+    {keys: 'Space  K', does: 'play, pause', codes: {Space: null, KeyK: null},
+     act: () => player.setPaused(!player.paused)},
+    {keys: '\u2190  \u2192', does: kArrowSeconds + ' s back, forward',
+     codes: {ArrowLeft: -kArrowSeconds, ArrowRight: kArrowSeconds}, act: seekBy},
+    {keys: 'J  L', does: kJumpSeconds + ' s back, forward', codes: {KeyJ: -kJumpSeconds, KeyL: kJumpSeconds},
+     act: seekBy},
+    {keys: ',  .', does: 'one frame back, forward (paused)', codes: {Comma: -1, Period: 1},
+     act: ticks => player.step(ticks)},
+    {keys: 'Shift+P  Shift+N', does: 'previous, next scene', codes: {'Shift+KeyP': -1, 'Shift+KeyN': 1},
+     act: seekScene},
+    {keys: 'Home  End', does: 'the start, the last frame', codes: {Home: 0, End: 1},
+     act: last => player.seek(last * (player.timeline.endTick - 1))},
+    {keys: '0 \u2026 9', does: 'that tenth of the show', codes: digitCodes,
+     act: digit => player.seek(player.timeline.endTick * digit / 10)},
+    {keys: 'S', does: 'copy a link to this moment', codes: {KeyS: null}, act: shareMoment},
+    {keys: 'M', does: 'mute', codes: {KeyM: null}, act: () => player.setMuted(!player.muted)},
+    {keys: 'F', does: 'full screen', codes: {KeyF: null}, act: () => player.toggleFullscreen(), always: true},
+    {keys: '?', does: 'this help', codes: {'?': null}, act: () => toggleHelp(), always: true},
+    {keys: 'Esc', does: 'end the show', codes: {Escape: null}, act: () => player.end()},
+  ];
+
+  const help = element('help');
+  kKeys.forEach(entry => {
+    const row = help.querySelector('tbody').insertRow();
+    row.insertCell().textContent = entry.keys;
+    row.insertCell().textContent = entry.does;
+  });
+
+  function toggleHelp(open = help.hidden) {
+    help.hidden = !open;
+  }
+  help.onclick = () => toggleHelp(false);
+
+  // True when the key was one of the player's.
+  function handleKey(event) {
+    if (event.code === 'Escape' && !help.hidden) {
+      toggleHelp(false);
       return true;
     }
-    if (!player.playing)
+    // "?" wherever the keyboard puts it; the others by their place.
+    const code = event.key === '?' ? '?' : (event.shiftKey ? 'Shift+' : '') + event.code;
+    const entry = kKeys.find(candidate => code in candidate.codes);
+    if (!entry || !(entry.always || player.playing))
       return false;
-    const tickSeconds = player.timeline.tickSeconds;
-    const seekBy = seconds => player.seek(player.tick + Math.round(seconds / tickSeconds));
-    const actions = {
-      Space: () => player.setPaused(!player.paused),
-      ArrowLeft: () => seekBy(-kSeekKeySeconds),
-      ArrowRight: () => seekBy(kSeekKeySeconds),
-      Comma: () => player.step(-1),
-      Period: () => player.step(1),
-      Home: () => player.seek(0),
-      KeyM: () => player.setMuted(!player.muted),
-      Escape: () => player.end(),
-    };
-    const action = actions[code];
-    if (!action)
-      return false;
-    action();
+    entry.act(entry.codes[code]);
     if (player.playing && code !== 'Escape')
       show();
     return true;

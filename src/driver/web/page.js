@@ -1,9 +1,11 @@
 // The page around the show: a start screen until the viewer's click, which the browser needs before any
 // sound, then the show as a player (controls.js) with its music, from the start or from the moment that the
 // address names (#t=SECONDS); or, with ?at=SECONDS, one frame of the show drawn with no sound and no click,
-// for checking (the title becomes "ready"). The load's steps leave performance marks (`runtime`: the
-// WebAssembly and the packed data/ in place; `scenes`: every scene loaded and the GL warmed up; `music`: the
-// track decoded; `ready`), which the page's measure reads.
+// for checking (the title becomes "ready"). Once ready, a service worker (sw.js) keeps the page's files for
+// visits without the network; while it plays, the system's media controls (media-session.js) show and steer
+// it. The load's steps leave performance marks (`runtime`: the WebAssembly and the packed data/ in place;
+// `scenes`: every scene loaded and the GL warmed up; `music`: the track decoded; `ready`), which the page's
+// measure reads.
 'use strict';
 (function () {
   const kMusicPath = 'data/muzon_dlya_tarvik.ogg';
@@ -50,10 +52,17 @@
     return tick * timeline.tickSeconds;
   }
 
-  // The address names the moment on screen, so that copying it shares that moment.
+  // The address names the moment on screen, so that copying it shares that moment; returns the address.
   function linkHere() {
     const seconds = Number(secondsOf(Module._ShowTick()).toFixed(3));
     history.replaceState(null, '', '#t=' + seconds);
+    return location.href;
+  }
+
+  // The player's state changed: the controls and the system's media controls follow.
+  function changed() {
+    controls.update();
+    session.update();
   }
 
   function stopMusic() {
@@ -86,6 +95,14 @@
     get paused() { return paused; },
     get muted() { return muted; },
     get playing() { return started && !ended; },
+    // The index of the scene that `tick` falls in.
+    sceneAt(tick) {
+      const scenes = timeline.scenes;
+      let scene = 0;
+      while (scene + 1 < scenes.length && scenes[scene + 1].firstTick <= tick)
+        ++scene;
+      return scene;
+    },
     // Where the music is heard now, in seconds of the track, or null while it is silent. The context's clock
     // moves in steps of its audio buffers; its output timestamp places the sound on the page's clock.
     musicSeconds() {
@@ -109,7 +126,7 @@
       if (!paused)
         run();
       linkHere();
-      controls.update();
+      changed();
     },
     seekSeconds(seconds) {
       this.seek(Module._TickNearest(seconds));
@@ -125,7 +142,7 @@
       if (ended)
         return; // a step past the last frame ended the show: the address stays cleared
       linkHere();
-      controls.update();
+      changed();
     },
     setPaused(pause) {
       if (!this.playing || pause == paused)
@@ -139,7 +156,7 @@
       } else {
         run();
       }
-      controls.update();
+      changed();
     },
     setMuted(mute) {
       muted = mute;
@@ -153,6 +170,8 @@
       else if (stage.requestFullscreen)
         stage.requestFullscreen().catch(() => {});
     },
+    // The address of the moment on the screen.
+    link: linkHere,
     // Escape: the show ends as the native show ends on it.
     end() {
       if (this.playing)
@@ -160,7 +179,8 @@
     },
   };
   window.player = player;
-  const controls = window.showControls(player);
+  const controls = window.showControls(player, window.showSharing(player));
+  const session = window.showMediaSession(player);
 
   function start() {
     if (!music || started)
@@ -175,6 +195,7 @@
         Module._SeekShow(Module._TickNearest(linked));
       run();
       controls.show();
+      session.start();
     });
   }
 
@@ -193,6 +214,13 @@
     }
   }
 
+  // The page's files kept for the next visit, which then needs no network. The worker fetches them once the
+  // page is ready, from what the browser kept of this visit where it can; a ?at= frame leaves it be.
+  function keepForOffline() {
+    if ('serviceWorker' in navigator)
+      navigator.serviceWorker.register('sw.js').catch(refused => console.warn('No offline copy: ' + refused));
+  }
+
   // Every scene loaded: once the music is decoded too, the viewer may start.
   function onShowReady() {
     performance.mark('scenes');
@@ -204,6 +232,7 @@
       say(matchMedia('(pointer: coarse)').matches ? 'tap to start' : 'click to start', 'ready');
       performance.mark('ready');
       screen.onclick = start;
+      keepForOffline();
     });
   }
 
@@ -211,6 +240,7 @@
     ended = true;
     stopMusic();
     controls.hide();
+    session.end();
     document.body.classList.remove('playing');
     history.replaceState(null, '', location.pathname + location.search);
     if (document.fullscreenElement)
@@ -227,7 +257,7 @@
     if (!started && (event.code === 'Space' || event.code === 'Enter')) {
       start();
       event.preventDefault();
-    } else if (controls.handleKey(event.code)) {
+    } else if (controls.handleKey(event)) {
       event.preventDefault();
     }
   });
