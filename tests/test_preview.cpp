@@ -7,6 +7,7 @@
 #include "GlTestEnv.h"
 #include "MusicPlayer.h"
 #include "Preview.h"
+#include "ResumePoint.h"
 #include "RgbImage.h"
 #include "SceneCode.h"
 #include "ShowProcess.h"
@@ -355,6 +356,39 @@ TEST(CodeBuildCommands, TheModulesOwnRulesServeWhereTheTreeKnowsTheSources) {
 
 // The music after a seek starts at the sample of the show time on screen, to the sample: the first samples
 // that the mixer plays are the track's samples from there.
+// The resume point that a preview started anew reads is checked as the options are: a window of width 0 made
+// the window system end the preview while the library's teardown spun.
+TEST(PreviewResumePoint, IsCheckedAsTheOptionsAre) {
+    const struct {
+        const char* line;
+        bool good;
+    } cases[] = {{"120 1 0 1 800x600", true},
+                 {"1 1 0 1 0x768", false},
+                 {"0 0 0 1 1024x768", false},
+                 {"5 2 0 1 1024x768", false},
+                 {"5 1 0 1 1024x768 7", false},
+                 {"5 1 0", false},
+                 {"", false}};
+    for (const auto& c : cases) {
+        ResumePoint point;
+        std::string error;
+        EXPECT_EQ(ReadPosition(c.line, point, error), c.good) << c.line;
+        EXPECT_EQ(error.empty(), c.good) << c.line;
+    }
+    ResumePoint written;
+    written.tick = 120, written.paused = true, written.windowWidth = 800, written.windowHeight = 600;
+    written.module = "/tmp/scenes-3.so";
+    written.notice = "back on the last good code";
+    FixtureDir fixture;
+    ASSERT_TRUE(WriteResumePoint(fixture.Path("resume"), written));
+    ResumePoint read;
+    std::string error;
+    ASSERT_TRUE(ReadResumePoint(fixture.Path("resume"), read, error)) << error;
+    EXPECT_EQ(PositionLine(read), PositionLine(written));
+    EXPECT_EQ(read.module, written.module);
+    EXPECT_EQ(read.notice, written.notice);
+}
+
 TEST(PreviewMusic, PlaysFromTheSampleOfTheShowTime) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();

@@ -2,7 +2,7 @@
 
 #include "Preview.h"
 #include "PreviewShow.h"
-#include "Relaunch.h"
+#include "ResumePoint.h"
 #include "SceneCode.h"
 
 #include <memory>
@@ -17,8 +17,8 @@ public:
         : screen(screen), width(windowWidth), height(windowHeight) {}
     void Attach(Preview& playing, PreviewShow& shown) { preview = &playing, show = &shown; }
 
-    // Modules that played before a start anew; the last one plays. False when it cannot be loaded again.
-    bool TakeModules(const std::vector<std::string>& paths);
+    // The module that played before a start anew. False when it cannot be loaded again.
+    bool TakeModule(const std::string& path);
     SceneMaker Maker() const { return modules.empty() ? ShowScenes(screen) : modules.back()->Maker(screen); }
     int SceneCount() const { return modules.empty() ? ShowSceneCount() : modules.back()->SceneCount(); }
     bool Watching() const { return code != nullptr; }
@@ -27,9 +27,9 @@ public:
     void SourcesChanged(const std::set<std::string>& paths);
     void Built();
     void Resized(int w, int h) { width = w, height = h; }
-    // New code failed (`signal`, or 0 when an Init said so): the preview starts anew on the code before it.
-    void ComeBack(int signal);
     ResumePoint Here() const;
+    // The program was built anew: the supervisor starts it in this one's place once it has ended.
+    bool Rebuilt() const { return rebuilt; }
 
 private:
     void StartBuild();
@@ -41,6 +41,7 @@ private:
     int width, height;
     std::unique_ptr<SceneCode> code;
     std::vector<std::unique_ptr<SceneModule>> modules; // loaded, oldest first; the last plays
-    std::string pending;                               // the target to build once the running build ends
-    std::set<std::string> savedScenes;                 // the scene sources saved since the last build began
+    bool rebuilt = false;
+    std::string pending;               // the target to build once the running build ends
+    std::set<std::string> savedScenes; // the scene sources saved since the last build began
 };

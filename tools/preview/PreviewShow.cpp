@@ -74,8 +74,8 @@ bool PreviewShow::Replace(SceneMaker make, int sceneCount, const Present& presen
 }
 
 std::string PreviewShow::Working() const {
-    if (!seek || seek->WorkingScene() < 0)
+    const int scene = WorkingScene();
+    if (scene < 0)
         return "a scene being made";
-    const int scene = seek->WorkingScene();
-    return "scene " + std::to_string(scene) + " " + seek->SceneName(scene) + " (" + seek->WorkingStep() + ")";
+    return "scene " + std::to_string(scene) + " " + seek->SceneName(scene) + " (" + WorkingStep() + ")";
 }

@@ -36,8 +36,9 @@ std::string SceneCode::BuildCommand(const std::string& target, const std::set<st
 std::unique_ptr<SceneModule> SceneCode::LoadBuilt(std::string& error) {
     std::error_code failure;
     fs::path copy;
-    for (int generation = 1; copy.empty() || fs::exists(copy); ++generation)
-        copy = fs::path(sessionDir) / ("scenes-" + std::to_string(generation) + ".so");
+    do
+        copy = fs::path(sessionDir) / ("scenes-" + std::to_string(++generation) + ".so");
+    while (fs::exists(copy));
     fs::copy_file(fs::path(buildDir) / (std::string(kModuleTarget) + ".so"), copy, failure);
     if (failure) {
         error = "cannot copy the scenes' module: " + failure.message();
