@@ -238,9 +238,10 @@ protected:
 } // namespace
 
 // Scene 4's scroll and length changed while the preview is paused in it: after the swap the frame, and that
-// of scene 6 after seeks (earlier by the shorter scene 4), are those of the changed show. A syntax error
-// keeps the frame and names its file and line; the fix brings the new frame; a crash in Draw brings the
-// preview back on the code before, at the same tick.
+// of scene 6 after seeks (earlier by the shorter scene 4), are those of the changed show; so is a save that
+// came while its compile ran. A syntax error keeps the frame and names its file and line; the fix brings the
+// new frame; scene code that crashes or hangs in Draw brings the preview back on the code before, at the
+// same tick.
 TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
     const int tick = FirstTick(4) + kTicksIn; // where the scroll shows
     {
@@ -263,9 +264,16 @@ TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
     int later = FirstTick(6); // and three seconds on, one at a time, as the keys go
     for (int second = 0; second < 3; ++second)
         later = NearestTick(TickSeconds(later) + 1);
-    const std::vector<uint8_t> sought = Rendered(later);
+    std::vector<uint8_t> sought = Rendered(later);
     ASSERT_TRUE(PressKeysWhenShown(preview, "6 Right Right Right"));
     EXPECT_EQ(PixelsOff(GrabbedAs(preview, sought), sought), 0);
+
+    // A save while a compile of the file ran: the file is older than the object that the compile wrote.
+    const fs::path object =
+        build / "tools/preview/CMakeFiles/show-scenes.dir/__/__/src/scenes/CCredits.cpp.o";
+    Edit("kScrollStep = 0.03f", "kScrollStep = 0.02f");
+    fs::last_write_time(copy / kCredits, fs::last_write_time(object) - std::chrono::seconds(1));
+    sought = SwappedIn(preview, later, sought);
 
     Edit("kShipTurnStep = 0.1f;", "kShipTurnStep = 0.1f");
     const std::string failed = Said(preview, "the build failed: src/scenes/CCredits.cpp:");

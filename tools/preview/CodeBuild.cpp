@@ -118,17 +118,26 @@ std::string FirstError(const std::string& output, const std::string& sourceDir) 
     return fallback.empty() ? "the build failed (the terminal has its output)" : fallback;
 }
 
-std::string WholeBuildCommand(const std::string& buildDir, const std::string& target) {
+std::string WholeBuildCommand(const std::string& buildDir, const std::string& target,
+                              const std::string& makeFlags) {
     return "cmake --build " + Quoted(buildDir) + " --target " + Quoted(target) + " -j" +
-           std::to_string(kBuildJobs);
+           std::to_string(kBuildJobs) + (makeFlags.empty() ? "" : " --" + makeFlags);
 }
 
-std::string TargetRulesCommand(const std::string& buildDir, const std::string& rulesDir) {
+std::string TargetRulesCommand(const std::string& buildDir, const std::string& rulesDir,
+                               const std::string& makeFlags) {
     const std::string rules = "make -f " + Quoted(rulesDir + "/build.make") + " ";
     // `depend` takes in the headers that the compiler found at the last build, so that a saved header
     // rebuilds what includes it.
     return "cd " + Quoted(buildDir) + " && " + rules + Quoted(rulesDir + "/depend") + " && " + rules +
-           Quoted(rulesDir + "/build") + " -j" + std::to_string(kBuildJobs);
+           Quoted(rulesDir + "/build") + " -j" + std::to_string(kBuildJobs) + makeFlags;
+}
+
+std::string TakenAsNew(const std::set<std::string>& saved) {
+    std::string flags;
+    for (const std::string& path : saved)
+        flags += " -W " + Quoted(path);
+    return flags;
 }
 
 CodeBuild::~CodeBuild() {

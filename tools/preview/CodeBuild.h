@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <string>
 #include <sys/types.h>
 #include <thread>
@@ -32,8 +33,14 @@ std::string FirstError(const std::string& output, const std::string& sourceDir);
 // The build tool's commands for one target of the build tree `buildDir`: the whole tool (`cmake --build`),
 // which first checks the whole tree and configures it again where its sources changed, and, in a tree of
 // makefiles, the target's own rules in `rulesDir` (its folder of rules in the tree), which skip that check.
-std::string WholeBuildCommand(const std::string& buildDir, const std::string& target);
-std::string TargetRulesCommand(const std::string& buildDir, const std::string& rulesDir);
+// `makeFlags` go to make in a tree of makefiles (see TakenAsNew).
+std::string WholeBuildCommand(const std::string& buildDir, const std::string& target,
+                              const std::string& makeFlags = "");
+std::string TargetRulesCommand(const std::string& buildDir, const std::string& rulesDir,
+                               const std::string& makeFlags = "");
+// make's flags that take `saved` as changed whatever their times say: a file saved while a compile of it ran
+// is older than the object that the compile wrote, and make would take that object as up to date.
+std::string TakenAsNew(const std::set<std::string>& saved);
 
 // Runs one build at a time in a process group of its own, read on a thread of its own while the preview plays
 // on; posts kCodeBuiltEvent at the end.

@@ -41,13 +41,12 @@ void CodeLoop::SourcesChanged(const std::set<std::string>& paths) {
         return;
     for (const std::string& path : paths) {
         const CodeChange change = ClassifyChange(path, code->SourceDir());
+        if (change != CodeChange::None)
+            saved.insert(path);
         if (change == CodeChange::Program)
             pending = kProgramTarget;
-        else if (change == CodeChange::Scenes) {
-            savedScenes.insert(path);
-            if (pending.empty())
-                pending = SceneCode::kModuleTarget;
-        }
+        else if (change == CodeChange::Scenes && pending.empty())
+            pending = SceneCode::kModuleTarget;
     }
     StartBuild();
 }
@@ -55,13 +54,13 @@ void CodeLoop::SourcesChanged(const std::set<std::string>& paths) {
 void CodeLoop::StartBuild() {
     if (pending.empty() || code->Build().Running())
         return;
-    if (!code->StartBuild(pending, savedScenes)) {
+    if (!code->StartBuild(pending, saved)) {
         std::puts("show-preview: cannot start the build tool");
         return;
     }
     SayToSupervisor(std::string(Say::kBuild) + " " + std::to_string(code->Build().Group()));
     pending.clear();
-    savedScenes.clear();
+    saved.clear();
 }
 
 void CodeLoop::Built() {

@@ -42,6 +42,6 @@ private:
     std::unique_ptr<SceneCode> code;
     std::vector<std::unique_ptr<SceneModule>> modules; // loaded, oldest first; the last plays
     bool rebuilt = false;
-    std::string pending;               // the target to build once the running build ends
-    std::set<std::string> savedScenes; // the scene sources saved since the last build began
+    std::string pending;         // the target to build once the running build ends
+    std::set<std::string> saved; // the sources saved since the last build began
 };

@@ -29,8 +29,9 @@ bool SceneCode::RulesBuild(const std::set<std::string>& saved) const {
 }
 
 std::string SceneCode::BuildCommand(const std::string& target, const std::set<std::string>& saved) const {
-    return target == kModuleTarget && RulesBuild(saved) ? TargetRulesCommand(buildDir, kModuleRules)
-                                                        : WholeBuildCommand(buildDir, target);
+    const std::string newFiles = fs::exists(fs::path(buildDir) / "Makefile") ? TakenAsNew(saved) : "";
+    return target == kModuleTarget && RulesBuild(saved) ? TargetRulesCommand(buildDir, kModuleRules, newFiles)
+                                                        : WholeBuildCommand(buildDir, target, newFiles);
 }
 
 std::unique_ptr<SceneModule> SceneCode::LoadBuilt(std::string& error) {

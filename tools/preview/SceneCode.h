@@ -17,9 +17,10 @@ public:
 
     const std::string& SourceDir() const { return sourceDir; }
     CodeBuild& Build() { return build; }
-    // The command that builds `target`, the module or the preview itself, `saved` the scene sources saved
-    // since the last build. The module's own rules serve where the tree is one of makefiles that already
-    // builds every one of them: they skip the whole tool's check of the tree, most of a second.
+    // The command that builds `target`, the module or the preview itself, `saved` the sources saved since
+    // the last build began, each taken as changed whatever its time. The module's own rules serve where the
+    // tree is one of makefiles that already builds every one of them: they skip the whole tool's check of
+    // the tree, most of a second.
     std::string BuildCommand(const std::string& target, const std::set<std::string>& saved) const;
     bool StartBuild(const std::string& target, const std::set<std::string>& saved) {
         return build.Start(target, BuildCommand(target, saved));

@@ -1,8 +1,10 @@
 #include "SupervisorLink.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -21,6 +23,11 @@ bool TakeSupervisorLink(std::string& sessionFolder, int& fd) {
     if (!in || fd < 0)
         return false;
     fcntl(fd, F_SETFD, FD_CLOEXEC); // no build holds it: the supervisor sees the preview's end at once
+    // A supervisor that was killed can neither start the preview again nor clean up after it: the preview
+    // ends with it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() == 1)
+        std::exit(1);
     linkFd = fd;
     return true;
 }
