@@ -271,7 +271,7 @@ TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
     // A save while a compile of the file ran: the file is older than the object that the compile wrote.
     const fs::path object =
         build / "tools/preview/CMakeFiles/show-scenes.dir/__/__/src/scenes/CCredits.cpp.o";
-    Edit("kScrollStep = 0.03f", "kScrollStep = 0.02f");
+    Edit("kSceneLength = 16400000", "kSceneLength = 17400000");
     fs::last_write_time(copy / kCredits, fs::last_write_time(object) - std::chrono::seconds(1));
     sought = SwappedIn(preview, later, sought);
 
@@ -282,7 +282,7 @@ TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
     EXPECT_EQ(PixelsOff(GrabbedAs(preview, sought), sought, kNoticeRows), 0);
 
     Edit("kShipTurnStep = 0.1f", "kShipTurnStep = 0.1f;");
-    Edit("kSceneLength = 16400000", "kSceneLength = 15400000");
+    Edit("kSceneLength = 17400000", "kSceneLength = 15400000");
     const std::vector<uint8_t> fixed = SwappedIn(preview, later, sought);
 
     // Scene code that fails as it draws, each time back on the last good code at the same tick: a fault, a

@@ -59,8 +59,18 @@ void CodeLoop::StartBuild() {
         return;
     }
     SayToSupervisor(std::string(Say::kBuild) + " " + std::to_string(code->Build().Group()));
+    preview->Notify(Status(true));
     pending.clear();
     saved.clear();
+}
+
+std::string CodeLoop::Status(bool building) const {
+    // The program's failure comes first: it holds the scenes too.
+    const auto failure = failures.count(kProgramTarget) ? failures.find(kProgramTarget) : failures.begin();
+    std::string text = failure == failures.end() ? "" : "build failed: " + failure->second;
+    if (building)
+        text += text.empty() ? "building..." : " (building again)";
+    return text;
 }
 
 void CodeLoop::Built() {
@@ -75,9 +85,11 @@ void CodeLoop::Built() {
         std::fputs(result.output.c_str(), stdout);
         const std::string error = FirstError(result.output, code->SourceDir());
         std::printf("show-preview: the build failed: %s\n", error.c_str());
-        preview->Notify("build failed: " + error);
+        failures[result.target] = error;
+        preview->Notify(Status(false));
         return;
     }
+    failures.erase(result.target);
     if (result.target == SceneCode::kModuleTarget) {
         Swap(result.seconds);
         return;
@@ -106,5 +118,5 @@ void CodeLoop::Swap(double buildSeconds) {
     NoteSceneNames(*show);
     SayToSupervisor(std::string(Say::kPlaying) + " " + modules.back()->Path());
     std::printf("show-preview: new scene code at tick %d (built in %.1f s)\n", show->Tick(), buildSeconds);
-    preview->Notify("");
+    preview->Notify(Status(false));
 }

@@ -5,6 +5,7 @@
 #include "ResumePoint.h"
 #include "SceneCode.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,6 +34,9 @@ public:
 
 private:
     void StartBuild();
+    // What the code loop says over the frame: the first error of a target that failed to build until it
+    // builds, and that a build runs.
+    std::string Status(bool building) const;
     void Swap(double buildSeconds);
 
     Preview* preview = nullptr;
@@ -42,6 +46,7 @@ private:
     std::unique_ptr<SceneCode> code;
     std::vector<std::unique_ptr<SceneModule>> modules; // loaded, oldest first; the last plays
     bool rebuilt = false;
-    std::string pending;         // the target to build once the running build ends
-    std::set<std::string> saved; // the sources saved since the last build began
+    std::map<std::string, std::string> failures; // target -> its first error, until it builds
+    std::string pending;                         // the target to build once the running build ends
+    std::set<std::string> saved;                 // the sources saved since the last build began
 };
