@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Preview.h"
+#include "PreviewOptions.h"
 #include "PreviewShow.h"
 #include "ResumePoint.h"
 #include "SceneCode.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,7 +29,8 @@ public:
     void Watch(std::unique_ptr<SceneCode> trees) { code = std::move(trees); }
     void SourcesChanged(const std::set<std::string>& paths);
     void Built();
-    void Resized(int w, int h) { width = w, height = h; }
+    // A window made smaller by hand than the options take starts again at their smallest.
+    void Resized(int w, int h) { width = std::max(w, kMinWindowSide), height = std::max(h, kMinWindowSide); }
     ResumePoint Here() const;
     // The program was built anew: the supervisor starts it in this one's place once it has ended.
     bool Rebuilt() const { return rebuilt; }

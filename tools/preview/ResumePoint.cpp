@@ -1,13 +1,12 @@
 #include "ResumePoint.h"
 
 #include "OptionValues.h"
+#include "PreviewOptions.h"
 
 #include <fstream>
 #include <sstream>
 
 namespace {
-
-constexpr int kMinWindowSide = 64; // as the --window option takes it
 
 bool ReadFlag(const std::string& text, bool& flag) {
     int value = 0;
