@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 // The tool itself, on its own window: keys from the window system, and Escape ends it with status 0 and
 // removes its session's folder, and nothing else: not a folder that an older preview's variable names, and a
-// resume point left in the environment is no part of it.
+// resume point left in the environment is no part of it. A second preview on the same build tree is refused.
 TEST(PreviewProcess, AScriptedSessionEndsWithEscape) {
     FixtureDir fixture;
     fs::copy(SHOW_SOURCE_DIR "/data", fixture.Path("data"), fs::copy_options::recursive);
@@ -41,7 +41,11 @@ TEST(PreviewProcess, AScriptedSessionEndsWithEscape) {
     ShowProcess preview({"TMPDIR=" + fixture.Path("tmp"), "SHOW_PREVIEW_SESSION=" + fixture.Path("notes"),
                          "SHOW_PREVIEW_RESUME=1 1 0 1 0 768"},
                         "./preview", fixture.Root().string(), fixture.Path("stdout.txt"));
-    ASSERT_TRUE(PressKeysWhenShown(preview, "space Right period 3 l h comma Escape"));
+    ASSERT_TRUE(PressKeysWhenShown(preview, "space Right period 3 l h comma"));
+    std::string second; // on the same build tree: it says so, and the first plays on
+    EXPECT_EQ(Shell("timeout 60 " SHOW_PREVIEW_BINARY " --muted 2>&1", &second), 2);
+    EXPECT_NE(second.find("another preview plays from the build tree"), std::string::npos) << second;
+    ASSERT_TRUE(PressKeysWhenShown(preview, "Escape"));
     EXPECT_EQ(preview.Wait(std::chrono::seconds(300)), 0); // start-up and the keys on a busy machine
     EXPECT_EQ(preview.Output(), "");
     EXPECT_TRUE(fs::exists(fixture.Path("notes/todo.txt")));

@@ -68,15 +68,20 @@ int Usage(const std::string& error) {
     return 2;
 }
 
-// The source and build trees that the preview was built from (the environment may name others); null when
+// The source and build trees that the preview was built from (the environment may name others); false when
 // it does not run from a build tree.
-std::unique_ptr<SceneCode> CodeTrees(const std::string& session) {
+bool FindCodeTrees(std::string& sourceDir, std::string& buildDir) {
     const char* source = std::getenv("SHOW_PREVIEW_SOURCE_DIR");
     const char* build = std::getenv("SHOW_PREVIEW_BUILD_DIR");
-    const std::string sourceDir = source ? source : SHOW_SOURCE_DIR,
-                      buildDir = build ? build : SHOW_BUILD_DIR;
-    if (!std::filesystem::exists(buildDir + "/CMakeCache.txt") ||
-        !std::filesystem::exists(sourceDir + "/src"))
+    sourceDir = source ? source : SHOW_SOURCE_DIR;
+    buildDir = build ? build : SHOW_BUILD_DIR;
+    return std::filesystem::exists(buildDir + "/CMakeCache.txt") &&
+           std::filesystem::exists(sourceDir + "/src");
+}
+
+std::unique_ptr<SceneCode> CodeTrees(const std::string& session) {
+    std::string sourceDir, buildDir;
+    if (!FindCodeTrees(sourceDir, buildDir))
         return nullptr;
     return std::make_unique<SceneCode>(sourceDir, buildDir, session);
 }
@@ -185,7 +190,9 @@ int main(int argc, char** argv) {
         return Usage("there is no scene " + std::to_string(options.scene));
     std::string session;
     int link = -1;
-    if (!TakeSupervisorLink(session, link))
-        return Supervise(argv);
+    if (!TakeSupervisorLink(session, link)) {
+        std::string sourceDir, buildDir;
+        return Supervise(argv, FindCodeTrees(sourceDir, buildDir) ? buildDir : "");
+    }
     return Play(options, session);
 }

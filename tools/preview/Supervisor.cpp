@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -24,9 +25,10 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr const char* kSessionPrefix = "show-preview.";
-constexpr const char* kOwnerFile = "owner";     // the supervisor's process id
-constexpr const char* kResumeFile = "resume";   // ResumePoint.h
-constexpr const char* kHistoryFile = "modules"; // the modules that played, oldest first
+constexpr const char* kOwnerFile = "owner";            // the supervisor's process id
+constexpr const char* kResumeFile = "resume";          // ResumePoint.h
+constexpr const char* kHistoryFile = "modules";        // the modules that played, oldest first
+constexpr const char* kTreeLock = "show-preview.lock"; // in the build tree, held while a preview plays
 constexpr int kPollMs = 200;
 constexpr auto kStartLimit = std::chrono::seconds(120); // to the first heartbeat: every picture loaded
 constexpr auto kEndGrace = std::chrono::seconds(1);     // after the hang signal, before a kill
@@ -53,6 +55,14 @@ void RemoveDeadSessions() {
             fs::remove_all(entry.path(), failure);
 }
 
+// False when another preview holds the build tree's lock; the lock is this process's until it ends.
+bool LockTree(const std::string& buildTree) {
+    if (buildTree.empty())
+        return true;
+    const int lock = open((fs::path(buildTree) / kTreeLock).c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+    return lock < 0 || flock(lock, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
 // The first word of `line`, and the rest in `rest`.
 std::string Word(const std::string& line, std::string& rest) {
     const size_t space = line.find(' ');
@@ -62,7 +72,7 @@ std::string Word(const std::string& line, std::string& rest) {
 
 class Supervisor {
 public:
-    explicit Supervisor(char** argv) : argv(argv) {}
+    Supervisor(char** argv, std::string buildTree) : argv(argv), buildTree(std::move(buildTree)) {}
     ~Supervisor();
     int Run();
 
@@ -81,6 +91,7 @@ private:
     bool FellBack(const std::string& what, int& exitStatus);
 
     char** argv;
+    std::string buildTree;
     fs::path session;
     std::string builtProgram; // this program's own file, where the build puts the program built anew
     std::string goodProgram;  // the copy of the last program that reached its loop
@@ -320,6 +331,11 @@ bool Supervisor::FellBack(const std::string& what, int& exitStatus) {
 }
 
 int Supervisor::Run() {
+    if (!LockTree(buildTree)) {
+        std::printf("show-preview: another preview plays from the build tree %s: one at a time\n",
+                    buildTree.c_str());
+        return 2;
+    }
     RemoveDeadSessions();
     if (!MakeSession())
         return 1;
@@ -354,6 +370,6 @@ int Supervisor::Run() {
 
 } // namespace
 
-int Supervise(char** argv) {
-    return Supervisor(argv).Run();
+int Supervise(char** argv, const std::string& buildTree) {
+    return Supervisor(argv, buildTree).Run();
 }
