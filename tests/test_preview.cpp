@@ -4,9 +4,11 @@
 
 #include "CodeBuild.h"
 #include "DataWatch.h"
+#include "GlFreshStart.h"
 #include "GlTestEnv.h"
 #include "MusicPlayer.h"
 #include "Preview.h"
+#include "ResumePoint.h"
 #include "RgbImage.h"
 #include "SceneCode.h"
 #include "ShowProcess.h"
@@ -331,6 +333,7 @@ TEST(CodeBuildCommands, TheModulesOwnRulesServeWhereTheTreeKnowsTheSources) {
     const std::string sources = fixture.Root().string() + "/sources", scenes = sources + "/src/scenes/",
                       makefiles = fixture.Root().string() + "/makefiles";
     fs::create_directories(makefiles + "/tools/preview/CMakeFiles/show-scenes.dir");
+    std::ofstream(makefiles + "/Makefile") << "all:\n";
     std::ofstream(makefiles + "/tools/preview/CMakeFiles/show-scenes.dir/build.make")
         << "show-scenes.dir/CCredits.cpp.o: " << scenes << "CCredits.cpp\n";
     const std::string module = SceneCode::kModuleTarget;
@@ -350,11 +353,90 @@ TEST(CodeBuildCommands, TheModulesOwnRulesServeWhereTheTreeKnowsTheSources) {
             SceneCode(sources, c.tree, fixture.Root().string()).BuildCommand(c.target, c.saved);
         EXPECT_EQ(command.find("show-scenes.dir/build.make") != std::string::npos, c.ownRules) << command;
         EXPECT_EQ(command.find("cmake --build") != std::string::npos, !c.ownRules) << command;
+        // Saved while a compile of it ran, a file is older than its object: make takes it as new all the
+        // same.
+        for (const std::string& path : c.saved)
+            EXPECT_EQ(command.find("-W '" + path + "'") != std::string::npos, c.tree == makefiles) << command;
     }
 }
 
 // The music after a seek starts at the sample of the show time on screen, to the sample: the first samples
 // that the mixer plays are the track's samples from there.
+// New scenes start from GL as the show's start left it, whatever the old ones changed beyond ShowGlState: a
+// texture matrix, pushed matrices and attributes, a spot light's cutoff and direction, a material.
+TEST(PreviewGlFreshStart, PutsBackWhatTheScenesChanged) {
+    TestScreen();
+    glMatrixMode(GL_PROJECTION);
+    GLfloat projection[16], after[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glPushMatrix();
+    glScalef(3, 3, 3);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glScalef(2, 2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glPushAttrib(GL_ENABLE_BIT);
+    const GLfloat spotUp[] = {0, 1, 0}, red[] = {1, 0, 0, 1};
+    glLightf(GL_LIGHT1, GL_SPOT_CUTOFF, 30);
+    glLightfv(GL_LIGHT1, GL_SPOT_DIRECTION, spotUp);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, red);
+
+    GlFreshStart();
+    GLint depth = -1;
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
+    EXPECT_EQ(depth, 0);
+    for (GLenum query : {GL_TEXTURE_STACK_DEPTH, GL_PROJECTION_STACK_DEPTH, GL_MODELVIEW_STACK_DEPTH}) {
+        glGetIntegerv(query, &depth);
+        EXPECT_EQ(depth, 1) << query;
+    }
+    glGetFloatv(GL_TEXTURE_MATRIX, after);
+    EXPECT_EQ(after[0], 1);
+    glGetFloatv(GL_PROJECTION_MATRIX, after);
+    EXPECT_TRUE(std::equal(after, after + 16, projection));
+    GLfloat value[4];
+    glGetLightfv(GL_LIGHT1, GL_SPOT_CUTOFF, value);
+    EXPECT_EQ(value[0], 180);
+    glGetLightfv(GL_LIGHT1, GL_SPOT_DIRECTION, value);
+    EXPECT_EQ(value[1], 0);
+    EXPECT_EQ(value[2], -1);
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, value);
+    EXPECT_FLOAT_EQ(value[1], 0.8f);
+}
+
+// The resume point that a preview started anew reads is checked as the options are: a window of width 0 made
+// the window system end the preview while the library's teardown spun.
+TEST(PreviewResumePoint, IsCheckedAsTheOptionsAre) {
+    const struct {
+        const char* line;
+        bool good;
+    } cases[] = {{"120 1 0 1 800x600", true},
+                 {"1 1 0 1 0x768", false},
+                 {"0 0 0 1 1024x768", false},
+                 {"5 2 0 1 1024x768", false},
+                 {"5 1 0 1 1024x768 7", false},
+                 {"5 1 0", false},
+                 {"", false}};
+    for (const auto& c : cases) {
+        ResumePoint point;
+        std::string error;
+        EXPECT_EQ(ReadPosition(c.line, point, error), c.good) << c.line;
+        EXPECT_EQ(error.empty(), c.good) << c.line;
+    }
+    ResumePoint written;
+    written.tick = 120, written.paused = true, written.windowWidth = 800, written.windowHeight = 600;
+    written.module = "/tmp/scenes-3.so";
+    written.notice = "back on the last good code";
+    FixtureDir fixture;
+    ASSERT_TRUE(WriteResumePoint(fixture.Path("resume"), written));
+    ResumePoint read;
+    std::string error;
+    ASSERT_TRUE(ReadResumePoint(fixture.Path("resume"), read, error)) << error;
+    EXPECT_EQ(PositionLine(read), PositionLine(written));
+    EXPECT_EQ(read.module, written.module);
+    EXPECT_EQ(read.notice, written.notice);
+}
+
 TEST(PreviewMusic, PlaysFromTheSampleOfTheShowTime) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();

@@ -24,7 +24,9 @@
 
 namespace fs = std::filesystem;
 
-// The tool itself, on its own window: keys from the window system, and Escape ends it with status 0.
+// The tool itself, on its own window: keys from the window system, and Escape ends it with status 0 and
+// removes its session's folder, and nothing else: not a folder that an older preview's variable names, and a
+// resume point left in the environment is no part of it. A second preview on the same build tree is refused.
 TEST(PreviewProcess, AScriptedSessionEndsWithEscape) {
     FixtureDir fixture;
     fs::copy(SHOW_SOURCE_DIR "/data", fixture.Path("data"), fs::copy_options::recursive);
@@ -33,10 +35,21 @@ TEST(PreviewProcess, AScriptedSessionEndsWithEscape) {
         launcher << "#!/bin/sh\nexec " << SHOW_PREVIEW_BINARY << " --muted --scene 1\n";
     }
     fs::permissions(fixture.Path("preview"), fs::perms::owner_exec, fs::perm_options::add);
-    ShowProcess preview({}, "./preview", fixture.Root().string(), fixture.Path("stdout.txt"));
-    ASSERT_TRUE(PressKeysWhenShown(preview, "space Right period 3 l h comma Escape"));
+    fs::create_directories(fixture.Path("tmp"));
+    fs::create_directories(fixture.Path("notes"));
+    std::ofstream(fixture.Path("notes/todo.txt")) << "keep\n";
+    ShowProcess preview({"TMPDIR=" + fixture.Path("tmp"), "SHOW_PREVIEW_SESSION=" + fixture.Path("notes"),
+                         "SHOW_PREVIEW_RESUME=1 1 0 1 0 768"},
+                        "./preview", fixture.Root().string(), fixture.Path("stdout.txt"));
+    ASSERT_TRUE(PressKeysWhenShown(preview, "space Right period 3 l h comma"));
+    std::string second; // on the same build tree: it says so, and the first plays on
+    EXPECT_EQ(Shell("timeout 60 " SHOW_PREVIEW_BINARY " --muted 2>&1", &second), 2);
+    EXPECT_NE(second.find("another preview plays from the build tree"), std::string::npos) << second;
+    ASSERT_TRUE(PressKeysWhenShown(preview, "Escape"));
     EXPECT_EQ(preview.Wait(std::chrono::seconds(300)), 0); // start-up and the keys on a busy machine
     EXPECT_EQ(preview.Output(), "");
+    EXPECT_TRUE(fs::exists(fixture.Path("notes/todo.txt")));
+    EXPECT_TRUE(fs::is_empty(fixture.Path("tmp")));
 }
 
 TEST(PreviewProcess, BadOptionsAreRefused) {
@@ -229,10 +242,10 @@ protected:
 } // namespace
 
 // Scene 4's scroll and length changed while the preview is paused in it: after the swap the frame, and that
-// of scene 6 after seeks (earlier by the shorter scene 4), are those of the changed show. A syntax error
-// keeps the frame and names its file and line; the fix brings the new frame; a crash in Draw brings the
-// preview back on the code before, at the same tick. Through the starts, seeks and swaps no GL error is
-// raised.
+// of scene 6 after seeks (earlier by the shorter scene 4), are those of the changed show; so is a save that
+// came while its compile ran. A syntax error keeps the frame and names its file and line; the fix brings the
+// new frame; scene code that crashes or hangs in Draw brings the preview back on the code before, at the
+// same tick. Through the starts, seeks and swaps no GL error is raised.
 TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
     const int tick = FirstTick(4) + kTicksIn; // where the scroll shows
     {
@@ -255,9 +268,16 @@ TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
     int later = FirstTick(6); // and three seconds on, one at a time, as the keys go
     for (int second = 0; second < 3; ++second)
         later = NearestTick(TickSeconds(later) + 1);
-    const std::vector<uint8_t> sought = Rendered(later);
+    std::vector<uint8_t> sought = Rendered(later);
     ASSERT_TRUE(PressKeysWhenShown(preview, "6 Right Right Right"));
     EXPECT_EQ(PixelsOff(GrabbedAs(preview, sought), sought), 0);
+
+    // A save while a compile of the file ran: the file is older than the object that the compile wrote.
+    const fs::path object =
+        build / "tools/preview/CMakeFiles/show-scenes.dir/__/__/src/scenes/CCredits.cpp.o";
+    Edit("kSceneLength = 16400000", "kSceneLength = 17400000");
+    fs::last_write_time(copy / kCredits, fs::last_write_time(object) - std::chrono::seconds(1));
+    sought = SwappedIn(preview, later, sought);
 
     Edit("kShipTurnStep = 0.1f;", "kShipTurnStep = 0.1f");
     const std::string failed = Said(preview, "the build failed: src/scenes/CCredits.cpp:");
@@ -266,15 +286,34 @@ TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
     EXPECT_EQ(PixelsOff(GrabbedAs(preview, sought), sought, kNoticeRows), 0);
 
     Edit("kShipTurnStep = 0.1f", "kShipTurnStep = 0.1f;");
-    Edit("kSceneLength = 16400000", "kSceneLength = 15400000");
+    Edit("kSceneLength = 17400000", "kSceneLength = 15400000");
     const std::vector<uint8_t> fixed = SwappedIn(preview, later, sought);
 
-    Edit("const uint32_t t = GetTime();",
-         "const uint32_t t = GetTime();\n    *static_cast<volatile int*>(nullptr) = 1;");
-    const std::string crashed = Said(preview, "back on the last good code");
-    EXPECT_NE(crashed.find("stopped with SIGSEGV"), std::string::npos) << crashed;
-    EXPECT_NE(crashed.find("in scene 4 CCredits (drawn)"), std::string::npos) << crashed;
-    EXPECT_EQ(PixelsOff(GrabbedAs(preview, fixed), fixed, kNoticeRows), 0);
+    // Scene code that fails as it draws, each time back on the last good code at the same tick: a fault, a
+    // failure inside the allocator (which aborts with its lock held) and a hang that allocates.
+    struct Failure {
+        const char* code;
+        const char* said;
+    };
+    const Failure failures[] = {
+        {"*static_cast<volatile int*>(nullptr) = 1;", "stopped with SIGSEGV"},
+        {"{ char* volatile twice = static_cast<char*>(std::malloc(16)); std::free(twice); std::free(twice); "
+         "}",
+         "stopped with SIGABRT"},
+        {"for (void* volatile kept = nullptr;; kept = std::malloc(64)) std::free(kept);",
+         "stopped with a hang"},
+    };
+    const std::string at = "const uint32_t t = GetTime();";
+    for (const Failure& failure : failures) {
+        Edit(at, at + "\n    " + failure.code);
+        const std::string crashed = Said(preview, "back on the last good code");
+        EXPECT_NE(crashed.find(failure.said), std::string::npos) << crashed;
+        EXPECT_NE(crashed.find("in scene 4 CCredits (drawn)"), std::string::npos) << crashed;
+        Said(preview, "on again at tick " + std::to_string(later));
+        EXPECT_EQ(PixelsOff(GrabbedAs(preview, fixed), fixed, kNoticeRows), 0) << failure.code;
+        Edit(at + "\n    " + failure.code, at);
+        Said(preview, "new scene code at tick " + std::to_string(later));
+    }
     ASSERT_TRUE(PressKeysWhenShown(preview, "Escape"));
     EXPECT_EQ(preview.Wait(std::chrono::seconds(60)), 0);
     EXPECT_EQ(preview.Output().find("GL error"), std::string::npos) << preview.Output();

@@ -9,6 +9,8 @@
 // did. Returns with the next event; events that wait already (queued ticks) come back to back without
 // sleeping.
 void WaitForEvent(SDL_Event& event);
+// The same for `limitMs` at most: false when no event came.
+bool WaitForEvent(SDL_Event& event, int limitMs);
 
 // Wakes a waiting WaitForEvent; called from the tick's thread after each tick is posted.
 void WakeEventWait();

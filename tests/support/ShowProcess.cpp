@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
+#include <sstream>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -42,8 +44,22 @@ unsigned long WindowPid(Display* display, Window window) {
     return pid;
 }
 
+// The process that started `pid` (0 when it is gone).
+unsigned long ParentPid(unsigned long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t nameEnd = line.rfind(')'); // the command's name may hold spaces
+    std::istringstream fields(nameEnd == std::string::npos ? "" : line.substr(nameEnd + 1));
+    char state = 0;
+    unsigned long parent = 0;
+    fields >> state >> parent;
+    return parent;
+}
+
 // The show's top-level window on the display, once it is mapped; None until then. The test binary's own GL
-// window has the same size, so the window is told by its owner.
+// window has the same size, so the window is told by its owner: the show, or its child (the preview's
+// supervisor starts the preview as its child).
 Window FindShowWindow(Display* display, pid_t showPid) {
     Window root, parent, *children = nullptr;
     unsigned count = 0;
@@ -53,7 +69,8 @@ Window FindShowWindow(Display* display, pid_t showPid) {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
             attributes.width == kScreenWidth && attributes.height == kScreenHeight &&
-            WindowPid(display, children[i]) == static_cast<unsigned long>(showPid))
+            (WindowPid(display, children[i]) == static_cast<unsigned long>(showPid) ||
+             ParentPid(WindowPid(display, children[i])) == static_cast<unsigned long>(showPid)))
             found = children[i];
     }
     if (children)

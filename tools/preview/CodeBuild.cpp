@@ -3,11 +3,16 @@
 #include "driver/EventWait.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,39 +118,77 @@ std::string FirstError(const std::string& output, const std::string& sourceDir) 
     return fallback.empty() ? "the build failed (the terminal has its output)" : fallback;
 }
 
-std::string WholeBuildCommand(const std::string& buildDir, const std::string& target) {
+std::string WholeBuildCommand(const std::string& buildDir, const std::string& target,
+                              const std::string& makeFlags) {
     return "cmake --build " + Quoted(buildDir) + " --target " + Quoted(target) + " -j" +
-           std::to_string(kBuildJobs);
+           std::to_string(kBuildJobs) + (makeFlags.empty() ? "" : " --" + makeFlags);
 }
 
-std::string TargetRulesCommand(const std::string& buildDir, const std::string& rulesDir) {
+std::string TargetRulesCommand(const std::string& buildDir, const std::string& rulesDir,
+                               const std::string& makeFlags) {
     const std::string rules = "make -f " + Quoted(rulesDir + "/build.make") + " ";
     // `depend` takes in the headers that the compiler found at the last build, so that a saved header
     // rebuilds what includes it.
     return "cd " + Quoted(buildDir) + " && " + rules + Quoted(rulesDir + "/depend") + " && " + rules +
-           Quoted(rulesDir + "/build") + " -j" + std::to_string(kBuildJobs);
+           Quoted(rulesDir + "/build") + " -j" + std::to_string(kBuildJobs) + makeFlags;
+}
+
+std::string TakenAsNew(const std::set<std::string>& saved) {
+    std::string flags;
+    for (const std::string& path : saved)
+        flags += " -W " + Quoted(path);
+    return flags;
 }
 
 CodeBuild::~CodeBuild() {
-    if (thread.joinable())
+    if (thread.joinable()) {
+        if (!done)
+            kill(-group, SIGTERM);
         thread.join();
+    }
 }
 
-void CodeBuild::Start(const std::string& target, const std::string& command) {
+bool CodeBuild::Start(const std::string& target, const std::string& command) {
     if (thread.joinable())
         thread.join();
+    int output[2];
+    if (pipe2(output, O_CLOEXEC) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP); // a group of its own, its own leader
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const char* shell[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    pid_t tool = 0;
+    const int failure =
+        posix_spawn(&tool, shell[0], &actions, &attributes, const_cast<char**>(shell), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(output[1]);
+    if (failure != 0) {
+        close(output[0]);
+        return false;
+    }
+    group = tool;
     done = false;
-    thread = std::thread([this, target, command] {
+    thread = std::thread([this, target, tool, from = output[0]] {
         const auto start = std::chrono::steady_clock::now();
         BuildResult built{target, false, "", 0};
-        if (FILE* pipe = popen(("(" + command + ") 2>&1").c_str(), "r")) {
-            char chunk[4096];
-            size_t got;
-            while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-                built.output.append(chunk, got);
-            const int status = pclose(pipe);
-            built.built = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        char chunk[4096];
+        for (ssize_t got; (got = read(from, chunk, sizeof chunk)) != 0;)
+            if (got > 0)
+                built.output.append(chunk, static_cast<size_t>(got));
+            else if (errno != EINTR)
+                break;
+        close(from);
+        int status = 0;
+        while (waitpid(tool, &status, 0) < 0 && errno == EINTR) {
         }
+        built.built = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         built.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -154,6 +197,7 @@ void CodeBuild::Start(const std::string& target, const std::string& command) {
         }
         PostBuilt();
     });
+    return true;
 }
 
 BuildResult CodeBuild::TakeResult() {

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <string>
+#include <sys/types.h>
 #include <thread>
 
 // Posted (no data) when a build that CodeBuild ran has ended; TakeResult says how it went.
@@ -31,24 +33,33 @@ std::string FirstError(const std::string& output, const std::string& sourceDir);
 // The build tool's commands for one target of the build tree `buildDir`: the whole tool (`cmake --build`),
 // which first checks the whole tree and configures it again where its sources changed, and, in a tree of
 // makefiles, the target's own rules in `rulesDir` (its folder of rules in the tree), which skip that check.
-std::string WholeBuildCommand(const std::string& buildDir, const std::string& target);
-std::string TargetRulesCommand(const std::string& buildDir, const std::string& rulesDir);
+// `makeFlags` go to make in a tree of makefiles (see TakenAsNew).
+std::string WholeBuildCommand(const std::string& buildDir, const std::string& target,
+                              const std::string& makeFlags = "");
+std::string TargetRulesCommand(const std::string& buildDir, const std::string& rulesDir,
+                               const std::string& makeFlags = "");
+// make's flags that take `saved` as changed whatever their times say: a file saved while a compile of it ran
+// is older than the object that the compile wrote, and make would take that object as up to date.
+std::string TakenAsNew(const std::set<std::string>& saved);
 
-// Runs one build at a time on a thread of its own, while the preview plays on; posts kCodeBuiltEvent at the
-// end.
+// Runs one build at a time in a process group of its own, read on a thread of its own while the preview plays
+// on; posts kCodeBuiltEvent at the end.
 class CodeBuild {
 public:
     CodeBuild() = default;
-    ~CodeBuild(); // waits for a build that runs
+    ~CodeBuild(); // ends a build that runs, the whole group
     CodeBuild(const CodeBuild&) = delete;
     CodeBuild& operator=(const CodeBuild&) = delete;
 
     bool Running() const { return thread.joinable() && !done; }
     // `command` (one of the above) brings `target` up to date; not while Running().
-    void Start(const std::string& target, const std::string& command);
-    BuildResult TakeResult(); // after kCodeBuiltEvent
+    // False when the build tool cannot be started.
+    bool Start(const std::string& target, const std::string& command);
+    BuildResult TakeResult();             // after kCodeBuiltEvent
+    pid_t Group() const { return group; } // the process group of the build started last
 
 private:
+    pid_t group = 0;
     std::thread thread;
     std::mutex mutex;
     std::atomic<bool> done{false};

@@ -1,8 +1,8 @@
 #include "CodeLoop.h"
 
-#include "CrashGuard.h"
+#include "FailureReport.h"
+#include "SupervisorLink.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,16 +12,14 @@ constexpr const char* kProgramTarget = "show-preview";
 
 } // namespace
 
-bool CodeLoop::TakeModules(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-        std::string error;
-        std::unique_ptr<SceneModule> module = SceneModule::Load(path, error);
-        if (!module) {
-            std::printf("show-preview: %s\n", error.c_str());
-            return false;
-        }
-        modules.push_back(std::move(module));
+bool CodeLoop::TakeModule(const std::string& path) {
+    std::string error;
+    std::unique_ptr<SceneModule> module = SceneModule::Load(path, error);
+    if (!module) {
+        std::printf("show-preview: %s\n", error.c_str());
+        return false;
     }
+    modules.push_back(std::move(module));
     return true;
 }
 
@@ -33,8 +31,8 @@ ResumePoint CodeLoop::Here() const {
     point.hudShown = preview->HudShown();
     point.windowWidth = width;
     point.windowHeight = height;
-    for (const auto& module : modules)
-        point.modules.push_back(module->Path());
+    if (!modules.empty())
+        point.module = modules.back()->Path();
     return point;
 }
 
@@ -43,13 +41,12 @@ void CodeLoop::SourcesChanged(const std::set<std::string>& paths) {
         return;
     for (const std::string& path : paths) {
         const CodeChange change = ClassifyChange(path, code->SourceDir());
+        if (change != CodeChange::None)
+            saved.insert(path);
         if (change == CodeChange::Program)
             pending = kProgramTarget;
-        else if (change == CodeChange::Scenes) {
-            savedScenes.insert(path);
-            if (pending.empty())
-                pending = SceneCode::kModuleTarget;
-        }
+        else if (change == CodeChange::Scenes && pending.empty())
+            pending = SceneCode::kModuleTarget;
     }
     StartBuild();
 }
@@ -57,9 +54,23 @@ void CodeLoop::SourcesChanged(const std::set<std::string>& paths) {
 void CodeLoop::StartBuild() {
     if (pending.empty() || code->Build().Running())
         return;
-    code->StartBuild(pending, savedScenes);
+    if (!code->StartBuild(pending, saved)) {
+        std::puts("show-preview: cannot start the build tool");
+        return;
+    }
+    SayToSupervisor(std::string(Say::kBuild) + " " + std::to_string(code->Build().Group()));
+    preview->Notify(Status(true));
     pending.clear();
-    savedScenes.clear();
+    saved.clear();
+}
+
+std::string CodeLoop::Status(bool building) const {
+    // The program's failure comes first: it holds the scenes too.
+    const auto failure = failures.count(kProgramTarget) ? failures.find(kProgramTarget) : failures.begin();
+    std::string text = failure == failures.end() ? "" : "build failed: " + failure->second;
+    if (building)
+        text += text.empty() ? "building..." : " (building again)";
+    return text;
 }
 
 void CodeLoop::Built() {
@@ -74,18 +85,19 @@ void CodeLoop::Built() {
         std::fputs(result.output.c_str(), stdout);
         const std::string error = FirstError(result.output, code->SourceDir());
         std::printf("show-preview: the build failed: %s\n", error.c_str());
-        preview->Notify("build failed: " + error);
+        failures[result.target] = error;
+        preview->Notify(Status(false));
         return;
     }
+    failures.erase(result.target);
     if (result.target == SceneCode::kModuleTarget) {
         Swap(result.seconds);
         return;
     }
     std::printf("show-preview: built anew in %.1f s: starting again\n", result.seconds);
-    ResumePoint point = Here();
-    point.modules.clear(); // the program built anew holds the scenes as they are now
-    Relaunch(point);
-    preview->Notify("cannot start the preview built anew: the terminal says why");
+    SayToSupervisor(std::string(Say::kAt) + " " + PositionLine(Here()));
+    SayToSupervisor(Say::kRebuilt);
+    rebuilt = true;
 }
 
 void CodeLoop::Swap(double buildSeconds) {
@@ -96,27 +108,15 @@ void CodeLoop::Swap(double buildSeconds) {
         preview->Notify("cannot load the scenes: " + error);
         return;
     }
+    SayToSupervisor(std::string(Say::kTrying) + " " + module->Path());
     modules.push_back(std::move(module));
     if (!preview->Replace(Maker(), SceneCount())) {
-        ComeBack(0);
-        return;
+        SayToSupervisor(std::string(Say::kFailed) + " 0 " + std::to_string(show->Aim()) + " " +
+                        show->Working());
+        std::exit(1); // the supervisor starts the preview again on the code before
     }
+    NoteSceneNames(*show);
+    SayToSupervisor(std::string(Say::kPlaying) + " " + modules.back()->Path());
     std::printf("show-preview: new scene code at tick %d (built in %.1f s)\n", show->Tick(), buildSeconds);
-    preview->Notify("");
-}
-
-void CodeLoop::ComeBack(int signal) {
-    const std::string what = signal ? "stopped with " + DescribeFailure(signal) : "failed its Init";
-    ResumePoint point = Here();
-    if (point.modules.empty()) { // the preview's own code: there is none older to come back on
-        std::printf("show-preview: the scene code %s in %s\n", what.c_str(), show->Working().c_str());
-        std::fflush(stdout);
-        std::signal(signal ? signal : SIGABRT, SIG_DFL);
-        std::raise(signal ? signal : SIGABRT);
-    }
-    point.modules.pop_back();
-    point.notice = "the new scene code " + what + " in " + show->Working() + ": back on the last good code";
-    std::printf("show-preview: %s\n", point.notice.c_str());
-    Relaunch(point);
-    std::exit(1);
+    preview->Notify(Status(false));
 }

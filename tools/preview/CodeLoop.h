@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Preview.h"
+#include "PreviewOptions.h"
 #include "PreviewShow.h"
-#include "Relaunch.h"
+#include "ResumePoint.h"
 #include "SceneCode.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,8 +20,8 @@ public:
         : screen(screen), width(windowWidth), height(windowHeight) {}
     void Attach(Preview& playing, PreviewShow& shown) { preview = &playing, show = &shown; }
 
-    // Modules that played before a start anew; the last one plays. False when it cannot be loaded again.
-    bool TakeModules(const std::vector<std::string>& paths);
+    // The module that played before a start anew. False when it cannot be loaded again.
+    bool TakeModule(const std::string& path);
     SceneMaker Maker() const { return modules.empty() ? ShowScenes(screen) : modules.back()->Maker(screen); }
     int SceneCount() const { return modules.empty() ? ShowSceneCount() : modules.back()->SceneCount(); }
     bool Watching() const { return code != nullptr; }
@@ -26,13 +29,17 @@ public:
     void Watch(std::unique_ptr<SceneCode> trees) { code = std::move(trees); }
     void SourcesChanged(const std::set<std::string>& paths);
     void Built();
-    void Resized(int w, int h) { width = w, height = h; }
-    // New code failed (`signal`, or 0 when an Init said so): the preview starts anew on the code before it.
-    void ComeBack(int signal);
+    // A window made smaller by hand than the options take starts again at their smallest.
+    void Resized(int w, int h) { width = std::max(w, kMinWindowSide), height = std::max(h, kMinWindowSide); }
     ResumePoint Here() const;
+    // The program was built anew: the supervisor starts it in this one's place once it has ended.
+    bool Rebuilt() const { return rebuilt; }
 
 private:
     void StartBuild();
+    // What the code loop says over the frame: the first error of a target that failed to build until it
+    // builds, and that a build runs.
+    std::string Status(bool building) const;
     void Swap(double buildSeconds);
 
     Preview* preview = nullptr;
@@ -41,6 +48,8 @@ private:
     int width, height;
     std::unique_ptr<SceneCode> code;
     std::vector<std::unique_ptr<SceneModule>> modules; // loaded, oldest first; the last plays
-    std::string pending;                               // the target to build once the running build ends
-    std::set<std::string> savedScenes;                 // the scene sources saved since the last build began
+    bool rebuilt = false;
+    std::map<std::string, std::string> failures; // target -> its first error, until it builds
+    std::string pending;                         // the target to build once the running build ends
+    std::set<std::string> saved;                 // the sources saved since the last build began
 };

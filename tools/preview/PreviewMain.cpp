@@ -1,18 +1,21 @@
 // show-preview: plays the show in a window with its music, for the people who make it: pause, seek, step,
 // jump to a scene, loop it, and see pictures and music again the moment their files change; run from its
 // build tree, it swaps in the scenes' code built again at every save, and builds itself again and starts
-// anew in its own place when the rest of the show's code or its own changes.
+// anew in its own place when the rest of the show's code or its own changes. The process started by its
+// maker is the session's supervisor (Supervisor.h); the preview is its child, the same program.
 
 #include "CodeLoop.h"
-#include "CrashGuard.h"
 #include "DataWatch.h"
+#include "FailureReport.h"
 #include "MusicPlayer.h"
 #include "Preview.h"
 #include "PreviewOptions.h"
 #include "PreviewWindow.h"
 #include "RealTimePlayback.h"
-#include "Relaunch.h"
+#include "ResumePoint.h"
 #include "SceneCode.h"
+#include "Supervisor.h"
+#include "SupervisorLink.h"
 
 #include "driver/EventWait.h"
 #include "driver/ExitHook.h"
@@ -25,8 +28,6 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
-#include <csetjmp>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,8 @@ constexpr int kAudioChunkSize = 1024;
 constexpr int kKeyRepeatDelayMs = 500;
 constexpr int kKeyRepeatIntervalMs = 30;
 constexpr const char* kDataDirectory = "data";
+constexpr const char* kResumeFile = "resume"; // in the session's folder, written by the supervisor
+constexpr int kBeatMs = 500;                  // the heartbeat while nothing happens
 
 bool OpenLibraries(bool muted) {
     if (SDL_Init(SDL_INIT_VIDEO | (muted ? 0 : SDL_INIT_AUDIO)) < 0) {
@@ -65,37 +68,34 @@ int Usage(const std::string& error) {
     return 2;
 }
 
-// The source and build trees that the preview was built from (the environment may name others); null when
+// The source and build trees that the preview was built from (the environment may name others); false when
 // it does not run from a build tree.
-std::unique_ptr<SceneCode> CodeTrees() {
+bool FindCodeTrees(std::string& sourceDir, std::string& buildDir) {
     const char* source = std::getenv("SHOW_PREVIEW_SOURCE_DIR");
     const char* build = std::getenv("SHOW_PREVIEW_BUILD_DIR");
-    const std::string sourceDir = source ? source : SHOW_SOURCE_DIR,
-                      buildDir = build ? build : SHOW_BUILD_DIR;
-    if (!std::filesystem::exists(buildDir + "/CMakeCache.txt") ||
-        !std::filesystem::exists(sourceDir + "/src"))
-        return nullptr;
-    return std::make_unique<SceneCode>(sourceDir, buildDir, SessionFolder());
+    sourceDir = source ? source : SHOW_SOURCE_DIR;
+    buildDir = build ? build : SHOW_BUILD_DIR;
+    return std::filesystem::exists(buildDir + "/CMakeCache.txt") &&
+           std::filesystem::exists(sourceDir + "/src");
 }
 
-} // namespace
+std::unique_ptr<SceneCode> CodeTrees(const std::string& session) {
+    std::string sourceDir, buildDir;
+    if (!FindCodeTrees(sourceDir, buildDir))
+        return nullptr;
+    return std::make_unique<SceneCode>(sourceDir, buildDir, session);
+}
 
-int main(int argc, char** argv) {
-    KeepFreedMemoryForReuse();
-    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line on the terminal as it comes
-    NoteProgram(argv);
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kPreviewUsage, stdout);
-        return 0;
-    }
-    PreviewOptions options;
-    std::string error;
-    if (!ParsePreviewOptions(argc, argv, options, error))
-        return Usage(error);
-    if (options.scene >= static_cast<int>(kSceneTable.size()))
-        return Usage("there is no scene " + std::to_string(options.scene));
+// The preview itself, as the supervisor's child in the session's folder `session`.
+int Play(PreviewOptions options, const std::string& session) {
     ResumePoint resume;
-    const bool resuming = TakeResumePoint(resume);
+    std::string error;
+    const std::string resumeFile = session + "/" + kResumeFile;
+    const bool resuming = std::filesystem::exists(resumeFile);
+    if (resuming && !ReadResumePoint(resumeFile, resume, error)) {
+        std::printf("show-preview: %s\n", error.c_str());
+        return 1;
+    }
     if (resuming) {
         options.windowWidth = resume.windowWidth;
         options.windowHeight = resume.windowHeight;
@@ -115,10 +115,10 @@ int main(int argc, char** argv) {
         return 1;
 
     CodeLoop code(screen, options.windowWidth, options.windowHeight);
-    if (resuming && !code.TakeModules(resume.modules))
+    if (!resume.module.empty() && !code.TakeModule(resume.module))
         resume.notice = "the last good scene code cannot be loaded again: back on the preview's own";
     // Watched before the scenes load, so that nothing saved meanwhile is missed.
-    std::unique_ptr<SceneCode> trees = CodeTrees();
+    std::unique_ptr<SceneCode> trees = CodeTrees(session);
     std::vector<std::string> watched = {kDataDirectory};
     if (trees) {
         watched.push_back(trees->SourceDir() + "/src");
@@ -127,8 +127,10 @@ int main(int argc, char** argv) {
     DataWatch watch(watched);
     code.Watch(std::move(trees));
     PreviewShow show(code.Maker(), code.SceneCount());
+    ReportFailures(show);
     if (!show.Init())
         return 1;
+    NoteSceneNames(show);
     RealTimePlayback playback(music.get());
     Preview preview(show, playback);
     code.Attach(preview, show);
@@ -146,18 +148,13 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
 
-    // New scene code that crashes or hangs comes back here, and the preview starts anew on the code before.
-    static sigjmp_buf failed;
-    if (const int signal = sigsetjmp(failed, 1))
-        code.ComeBack(signal);
-    if (code.Watching())
-        ArmCrashGuard(&failed);
-
-    while (!preview.Quit()) {
-        MarkBusy(false);
+    // The heartbeat: where the preview stands, after every event and at least every kBeatMs.
+    const auto beat = [&] { SayToSupervisor(std::string(Say::kAt) + " " + PositionLine(code.Here())); };
+    while (!preview.Quit() && !code.Rebuilt()) {
+        beat();
         SDL_Event event;
-        WaitForEvent(event);
-        MarkBusy(true);
+        if (!WaitForEvent(event, kBeatMs))
+            continue;
         if (event.type == SDL_VIDEORESIZE)
             code.Resized(event.resize.w, event.resize.h);
         if (event.type == kCodeBuiltEvent) {
@@ -173,7 +170,29 @@ int main(int argc, char** argv) {
         code.SourcesChanged(changes);
         std::fflush(stdout);
     }
-    MarkBusy(false);
-    RemoveSessionFolder();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    KeepFreedMemoryForReuse();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line on the terminal as it comes
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kPreviewUsage, stdout);
+        return 0;
+    }
+    PreviewOptions options;
+    std::string error;
+    if (!ParsePreviewOptions(argc, argv, options, error))
+        return Usage(error);
+    if (options.scene >= static_cast<int>(kSceneTable.size()))
+        return Usage("there is no scene " + std::to_string(options.scene));
+    std::string session;
+    int link = -1;
+    if (!TakeSupervisorLink(session, link)) {
+        std::string sourceDir, buildDir;
+        return Supervise(argv, FindCodeTrees(sourceDir, buildDir) ? buildDir : "");
+    }
+    return Play(options, session);
 }

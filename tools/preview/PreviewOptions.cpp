@@ -18,12 +18,6 @@ const char* const kPreviewUsage =
     "Page Up/Page Down the previous/next scene; 0-9 scene N; Home the start; L loop the scene; H the HUD;\n"
     "Escape quits. A click on the timeline bar seeks there.\n";
 
-namespace {
-
-constexpr int kMinWindowSide = 64;
-
-} // namespace
-
 bool ParsePreviewOptions(int argc, const char* const* argv, PreviewOptions& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];

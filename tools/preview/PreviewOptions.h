@@ -2,6 +2,8 @@
 
 #include <string>
 
+constexpr int kMinWindowSide = 64; // the smallest window side that --window takes
+
 // How show-preview starts, as read from its command line.
 struct PreviewOptions {
     double atSeconds = -1;  // --at: the frame nearest this show time; below 0 when not given

@@ -1,5 +1,7 @@
 #include "PreviewShow.h"
 
+#include "GlFreshStart.h"
+
 #include "gfx/GPictureHandOn.h"
 
 #include <algorithm>
@@ -63,6 +65,7 @@ bool PreviewShow::Replace(SceneMaker make, int sceneCount, const Present& presen
         // The old scenes hand their pictures on to the new ones, which leave the GL as a first load would.
         const GPictureHandOn handOn;
         seek.reset();
+        GlFreshStart();
         before.Restore();
         seek = std::make_unique<ShowSeek>(std::move(make), sceneCount);
         if (!InitScenes())
@@ -74,8 +77,8 @@ bool PreviewShow::Replace(SceneMaker make, int sceneCount, const Present& presen
 }
 
 std::string PreviewShow::Working() const {
-    if (!seek || seek->WorkingScene() < 0)
+    const int scene = WorkingScene();
+    if (scene < 0)
         return "a scene being made";
-    const int scene = seek->WorkingScene();
-    return "scene " + std::to_string(scene) + " " + seek->SceneName(scene) + " (" + seek->WorkingStep() + ")";
+    return "scene " + std::to_string(scene) + " " + seek->SceneName(scene) + " (" + WorkingStep() + ")";
 }

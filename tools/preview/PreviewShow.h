@@ -32,7 +32,10 @@ public:
     int FirstTick(int scene) const { return spans[scene].firstTick; } // the first frame the scene draws
     int LastTick(int scene) const { return spans[scene].lastTick; }   // its last frame
     int LastTick() const { return spans.back().lastTick; }            // the show's last frame
-    // The scene whose code runs now or ran last and what it did: "scene 5 CTunnel (drawn)".
+    // The scene whose code runs now or ran last (-1 before any) and what it did ("drawn"); as a whole:
+    // "scene 5 CTunnel (drawn)".
+    int WorkingScene() const { return seek ? seek->WorkingScene() : -1; }
+    const char* WorkingStep() const { return seek ? seek->WorkingStep() : ""; }
     std::string Working() const;
 
     bool Loads(int scene, const std::string& path) const; // the scene's Init loads the picture at `path`

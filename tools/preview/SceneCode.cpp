@@ -29,15 +29,17 @@ bool SceneCode::RulesBuild(const std::set<std::string>& saved) const {
 }
 
 std::string SceneCode::BuildCommand(const std::string& target, const std::set<std::string>& saved) const {
-    return target == kModuleTarget && RulesBuild(saved) ? TargetRulesCommand(buildDir, kModuleRules)
-                                                        : WholeBuildCommand(buildDir, target);
+    const std::string newFiles = fs::exists(fs::path(buildDir) / "Makefile") ? TakenAsNew(saved) : "";
+    return target == kModuleTarget && RulesBuild(saved) ? TargetRulesCommand(buildDir, kModuleRules, newFiles)
+                                                        : WholeBuildCommand(buildDir, target, newFiles);
 }
 
 std::unique_ptr<SceneModule> SceneCode::LoadBuilt(std::string& error) {
     std::error_code failure;
     fs::path copy;
-    for (int generation = 1; copy.empty() || fs::exists(copy); ++generation)
-        copy = fs::path(sessionDir) / ("scenes-" + std::to_string(generation) + ".so");
+    do
+        copy = fs::path(sessionDir) / ("scenes-" + std::to_string(++generation) + ".so");
+    while (fs::exists(copy));
     fs::copy_file(fs::path(buildDir) / (std::string(kModuleTarget) + ".so"), copy, failure);
     if (failure) {
         error = "cannot copy the scenes' module: " + failure.message();

@@ -17,12 +17,13 @@ public:
 
     const std::string& SourceDir() const { return sourceDir; }
     CodeBuild& Build() { return build; }
-    // The command that builds `target`, the module or the preview itself, `saved` the scene sources saved
-    // since the last build. The module's own rules serve where the tree is one of makefiles that already
-    // builds every one of them: they skip the whole tool's check of the tree, most of a second.
+    // The command that builds `target`, the module or the preview itself, `saved` the sources saved since
+    // the last build began, each taken as changed whatever its time. The module's own rules serve where the
+    // tree is one of makefiles that already builds every one of them: they skip the whole tool's check of
+    // the tree, most of a second.
     std::string BuildCommand(const std::string& target, const std::set<std::string>& saved) const;
-    void StartBuild(const std::string& target, const std::set<std::string>& saved) {
-        build.Start(target, BuildCommand(target, saved));
+    bool StartBuild(const std::string& target, const std::set<std::string>& saved) {
+        return build.Start(target, BuildCommand(target, saved));
     }
 
     // The module just built, copied under a new name and loaded; null with the reason in `error`.
@@ -34,5 +35,6 @@ private:
     bool RulesBuild(const std::set<std::string>& saved) const;
 
     std::string sourceDir, buildDir, sessionDir;
+    int generation = 0; // of the copies loaded: a name is never loaded twice, a copy may be gone meanwhile
     CodeBuild build;
 };

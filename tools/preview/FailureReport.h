@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+class PreviewShow;
+
+// A crash on any thread (a segmentation fault, a bus error, an arithmetic or illegal instruction fault, an
+// abort), or the supervisor's hang signal, is told to the supervisor as one line, "failed SIGNAL TICK BLAME"
+// (the tick being made, the scene code that ran), and the process then ends of the signal as it would have:
+// nothing jumps and nothing allocates, so a failure inside the allocator or with a lock held ends it all the
+// same.
+constexpr int kHangSeconds = 10; // a swap plays the whole show through: seconds on a busy machine
+extern const int kHangSignal;    // what the supervisor sends a preview that gave no heartbeat for that long
+
+void ReportFailures(const PreviewShow& show);
+// The scenes' names as the failure line gives them, noted anew after every (re)start of the scenes.
+void NoteSceneNames(const PreviewShow& show);
+
+// "SIGSEGV (Segmentation fault)", or "a hang (no frame for 10 s)" for kHangSignal.
+std::string DescribeFailure(int signal);
