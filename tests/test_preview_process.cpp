@@ -3,7 +3,6 @@
 
 #include "RgbImage.h"
 #include "ShowProcess.h"
-#include "XvfbServer.h"
 
 #include "driver/Show.h"
 #include "driver/ShowTime.h"
@@ -118,16 +117,11 @@ constexpr auto kBuildWait = std::chrono::seconds(600); // a build on a busy mach
 constexpr int kTicksIn = 60;                           // into scene 4, where its scroll has moved
 
 // A copy of the sources whose scenes' module is built in its own build tree, and `show-preview` (the one just
-// built) run from a fixture with the show's data/ on that copy, paused, muted and without its HUD, on an X
-// server of the test's own: on the tests' shared display another test's window may come over the preview's,
-// and a grab of the window reads what the screen shows there.
+// built) run from a fixture with the show's data/ on that copy, paused, muted and without its HUD, on the
+// test binary's own X server, where no other test's window comes over the preview's.
 class PreviewCode : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(screen.name.empty()) << "could not start Xvfb";
-        const char* shared = std::getenv("DISPLAY");
-        sharedDisplay = shared ? shared : "";
-        setenv("DISPLAY", screen.name.c_str(), 1);
         for (const char* part : {"CMakeLists.txt", "LICENSE", "README.md", "src", "tools"})
             fs::copy(fs::path(SHOW_SOURCE_DIR) / part, copy / part, fs::copy_options::recursive);
         fs::remove(fixture.Root() / "data"); // the show's own, unchanged
@@ -225,15 +219,6 @@ protected:
         return after;
     }
 
-    void TearDown() override {
-        if (sharedDisplay.empty())
-            unsetenv("DISPLAY");
-        else
-            setenv("DISPLAY", sharedDisplay.c_str(), 1);
-    }
-
-    XvfbServer screen{"1024x768"};
-    std::string sharedDisplay;
     FixtureDir fixture;
     fs::path copy = fixture.Path("copy"), build = fixture.Path("copy/build");
     size_t heard = 0; // how much of the preview's output Said has gone through
@@ -316,5 +301,5 @@ TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
     }
     ASSERT_TRUE(PressKeysWhenShown(preview, "Escape"));
     EXPECT_EQ(preview.Wait(std::chrono::seconds(60)), 0);
-    EXPECT_EQ(preview.Output().find("GL error"), std::string::npos) << preview.Output();
+    EXPECT_EQ(preview.Output().find(kGlErrorPrefix), std::string::npos) << preview.Output();
 }

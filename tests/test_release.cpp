@@ -342,16 +342,6 @@ const std::map<std::string, FrameDifference> kDifferingFrames = {
     {"t0105.006_scene6", {56, "the metaball surface's sphere map, filtered (57.8 dB)"}},
 };
 
-double PsnrDb(const RgbImage& a, const RgbImage& b) {
-    double squares = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i) {
-        const double difference = a.pixels[i] - b.pixels[i];
-        squares += difference * difference;
-    }
-    constexpr double kPeak = 255;
-    return squares == 0 ? INFINITY : 10 * std::log10(kPeak * kPeak * a.pixels.size() / squares);
-}
-
 TEST_F(Arm64Release, OfflineRendererDrawsThisMachinesFramesOrExplainsTheDifference) {
     FixtureDir fixture;
     const std::string render = " frames --seek --at " + std::string(kComparedFrames) + " --out ";

@@ -2,6 +2,7 @@
 // virtual clock, a contact sheet, short videos with one frame per tick, bit-identical frames from two runs of
 // the real show, and its command line.
 
+#include "GlErrors.h"
 #include "GlTestEnv.h"
 #include "RenderCommands.h"
 #include "RgbImage.h"
@@ -11,6 +12,7 @@
 #include "gfx/GObject.h"
 
 #include <GL/gl.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +22,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -474,42 +475,35 @@ TEST(RenderRealShow, VideoHasAFrameForEveryTickPlayed) {
     EXPECT_EQ(StreamTypes(video), "video\naudio\n");
 }
 
+// A GL error fails the test that raised it, naming the call.
+TEST(GlErrorWatch, FailsTheTestThatRaisedItNamingTheCall) {
+    EXPECT_NONFATAL_FAILURE(glEnable(GL_TEXTURE_ENV), "GL error: GL_INVALID_ENUM in glEnable");
+}
+
 // The real show's scenes as the renderer's timeline gives them: index, class, first and last tick drawn.
-struct SceneTicks {
+struct SceneSpan {
     int index = 0;
     std::string name;
     int first = 0;
     int last = 0;
 };
 
-std::vector<SceneTicks> ShowTimeline() {
+std::vector<SceneSpan> ShowTimeline() {
     std::string table;
     EXPECT_EQ(Shell(std::string("cd ") + SHOW_SOURCE_DIR + " && " + SHOW_RENDER_BINARY + " timeline --seek",
                     &table),
               0);
-    std::vector<SceneTicks> scenes;
+    std::vector<SceneSpan> scenes;
     std::istringstream rows(table);
     for (std::string row; std::getline(rows, row);) {
         std::istringstream fields(row);
-        SceneTicks scene;
+        SceneSpan scene;
         double startSeconds = 0;
         int start = 0, end = 0;
         if (fields >> scene.index >> scene.name >> start >> startSeconds >> end)
             scenes.push_back({scene.index, scene.name, start + 1, end});
     }
     return scenes;
-}
-
-// Peak signal-to-noise ratio of `b` against `a` over every channel, in dB; infinite when they are equal.
-double Psnr(const RgbImage& a, const RgbImage& b) {
-    double squares = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i) {
-        const double difference = static_cast<double>(a.pixels[i]) - b.pixels[i];
-        squares += difference * difference;
-    }
-    if (squares == 0)
-        return std::numeric_limits<double>::infinity();
-    return 10 * std::log10(255.0 * 255.0 * static_cast<double>(a.pixels.size()) / squares);
 }
 
 // The pixel-art scenes draw on the pixel grid with no filtering in between: any rasterizer gives their
@@ -524,10 +518,10 @@ constexpr double kRasterizerPsnr = 45;
 TEST(RenderRealShow, SoftpipeDrawsTheFramesOfLlvmpipe) {
     if (kSceneTable.empty())
         GTEST_SKIP() << "the scene table is empty";
-    const std::vector<SceneTicks> scenes = ShowTimeline();
+    const std::vector<SceneSpan> scenes = ShowTimeline();
     ASSERT_EQ(scenes.size(), kSceneTable.size());
     std::vector<int> ticks;
-    for (const SceneTicks& scene : scenes)
+    for (const SceneSpan& scene : scenes)
         ticks.push_back((scene.first + scene.last) / 2);
     constexpr int kCutScene = 4; // the credits
     for (int tick = scenes[kCutScene].first - 3; tick < scenes[kCutScene].first + 3; ++tick)
@@ -545,7 +539,7 @@ TEST(RenderRealShow, SoftpipeDrawsTheFramesOfLlvmpipe) {
                         &report),
                   0)
             << report;
-        EXPECT_EQ(report.find("GL error"), std::string::npos) << driver << ":\n" << report;
+        EXPECT_EQ(report.find(kGlErrorPrefix), std::string::npos) << driver << ":\n" << report;
     }
     const std::vector<std::string> names = FilesIn(output.Path("llvmpipe"));
     ASSERT_EQ(names.size(), ticks.size());
@@ -556,7 +550,7 @@ TEST(RenderRealShow, SoftpipeDrawsTheFramesOfLlvmpipe) {
         const RgbImage second = ReadPng(output.Path("softpipe/" + name));
         ASSERT_EQ(first.pixels.size(), second.pixels.size()) << name;
         const std::string scene = name.substr(name.rfind('_') + 1, name.size() - name.rfind('_') - 5);
-        const double psnr = Psnr(first, second);
+        const double psnr = PsnrDb(first, second);
         if (std::find(kPixelArtScenes.begin(), kPixelArtScenes.end(), scene) != kPixelArtScenes.end()) {
             EXPECT_TRUE(std::isinf(psnr)) << name << ": " << psnr << " dB";
         } else {

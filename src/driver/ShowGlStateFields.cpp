@@ -20,10 +20,13 @@ struct Field {
     bool floating; // floats compare by value, so that 0 equals -0
 };
 
+template <class Member>
+constexpr bool kFloating = std::is_floating_point_v<std::remove_all_extents_t<Member>>;
+
 #define SHOW_GL_FIELD(name)                                                                                  \
     Field {                                                                                                  \
 #name, offsetof(ShowGlState, name), sizeof(ShowGlState::name) / kValueSize,                          \
-            std::is_floating_point_v < std::remove_all_extents_t < decltype(ShowGlState::name)>>             \
+            kFloating < decltype(ShowGlState::name)>                                                         \
     }
 
 constexpr Field kFields[] = {

@@ -23,9 +23,9 @@ public:
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         screen = SetShowVideoMode();
         ASSERT_NE(screen, nullptr) << "no OpenGL video mode (is there an X display?): " << SDL_GetError();
+        ASSERT_TRUE(FailOnGlErrors()) << "the GL context offers no debug output";
         SetUpProjection(screen);
         KeepGlDriverLoaded();
-        ASSERT_TRUE(FailOnGlErrors()) << "the GL context offers no debug output";
     }
     void TearDown() override { SDL_Quit(); }
 };
@@ -37,7 +37,7 @@ SDL_Surface* TestScreen() {
 }
 
 bool FailOnGlErrors() {
-    return WatchGlErrors([](const std::string& message) { ADD_FAILURE() << "GL error: " << message; });
+    return WatchGlErrors([](const std::string& message) { ADD_FAILURE() << kGlErrorPrefix << message; });
 }
 
 Rgba ReadScreenPixel(int x, int y) {

@@ -29,7 +29,8 @@ std::string Socket(int display) {
 }
 
 // Display `display` held for one test's server: an exclusive lock on a file of the tests' own, which the
-// server inherits, so that it is let go only once both the test and its server are gone. Xvfb's own lock file
+// server inherits (the test lets go of its own copy once the server is started), so that it is let go only
+// when the server is gone. Xvfb's own lock file
 // does not serve: a server that is stopping removes it before its socket, and would take away the socket of
 // the next server on that number. -1 when another test holds the number.
 int HoldDisplay(int display) {

@@ -36,9 +36,9 @@ SDL_Surface* OpenPreviewWindow(int width, int height) {
         return nullptr;
     }
     SDL_WM_SetCaption("show-preview", "show-preview");
+    PrintGlErrors();
     SetUpProjection(screen);
     KeepGlDriverLoaded();
-    WatchGlErrors(PrintGlError);
     if (width != kScreenWidth || height != kScreenHeight)
         ResizeWindow(width, height);
     return screen;

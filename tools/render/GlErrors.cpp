@@ -49,6 +49,9 @@ bool WatchGlErrors(GlErrorHandler handler) {
     return true;
 }
 
-void PrintGlError(const std::string& message) {
-    std::fprintf(stderr, "GL error: %s\n", message.c_str());
+void PrintGlErrors() {
+    const bool watched = WatchGlErrors(
+        [](const std::string& message) { std::fprintf(stderr, "%s%s\n", kGlErrorPrefix, message.c_str()); });
+    if (!watched)
+        std::fprintf(stderr, "this GL offers no debug output: GL errors go unreported\n");
 }

@@ -13,5 +13,9 @@ using GlErrorHandler = std::function<void(const std::string& message)>;
 // output.
 bool WatchGlErrors(GlErrorHandler handler);
 
-// The tools' handler: each error on standard error, as "GL error: " and the message.
-void PrintGlError(const std::string& message);
+// What every reported error starts with, in the tools' output and in the tests' failures.
+constexpr const char* kGlErrorPrefix = "GL error: ";
+
+// The tools' watch: each error on standard error, after kGlErrorPrefix; where the context offers no debug
+// output, one line that says errors go unreported.
+void PrintGlErrors();

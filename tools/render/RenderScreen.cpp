@@ -19,8 +19,8 @@ SDL_Surface* OpenRenderScreen() {
         std::printf("Unable to set 1024x768 video: %s\n", SDL_GetError());
         return nullptr;
     }
+    PrintGlErrors();
     SetUpProjection(screen);
     KeepGlDriverLoaded();
-    WatchGlErrors(PrintGlError);
     return screen;
 }

@@ -5,8 +5,10 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 void ReadFromFrameBeingDrawn() {
@@ -32,6 +34,18 @@ RgbImage ReadBackFrame(int width, int height) {
     for (int y = 0; y < height; ++y)
         std::memcpy(frame.At(0, y), &bottomUp[(height - 1 - y) * rowBytes], rowBytes);
     return frame;
+}
+
+double PsnrDb(const RgbImage& a, const RgbImage& b) {
+    double squares = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        const double difference = static_cast<double>(a.pixels[i]) - b.pixels[i];
+        squares += difference * difference;
+    }
+    constexpr double kPeak = 255;
+    if (squares == 0)
+        return std::numeric_limits<double>::infinity();
+    return 10 * std::log10(kPeak * kPeak * static_cast<double>(a.pixels.size()) / squares);
 }
 
 bool ReadPng(const std::string& path, RgbImage& image, std::string& error) {

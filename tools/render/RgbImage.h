@@ -30,6 +30,10 @@ RgbImage Shrink(const RgbImage& source, int factor);
 // Copies `source` into `target` with its top-left corner at (x, y); parts outside `target` are cut off.
 void Paste(RgbImage& target, const RgbImage& source, int x, int y);
 
+// Peak signal-to-noise ratio of `b` against `a`, two pictures of one size, over every channel, in dB;
+// infinite when they are equal.
+double PsnrDb(const RgbImage& a, const RgbImage& b);
+
 // Reads a PNG as 8-bit RGB. On failure returns false with the reason in `error`.
 bool ReadPng(const std::string& path, RgbImage& image, std::string& error);
 
