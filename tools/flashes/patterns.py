@@ -16,6 +16,7 @@ import flashes
 PAIRS_LIMIT = 5  # light-dark pairs across the region
 AREA_SHARE = 0.25  # of the screen
 PATTERN_STEP = 0.1  # relative luminance between the light and the dark parts: stripes clearly seen
+DARK_BELOW = flashes.GENERAL_DARK_BELOW  # the dark parts darker than a flash's darker state
 HOLD_MS = 500  # held this long, a harmful pattern fails
 EVERY_TICKS = 4  # a pattern is looked for every this many ticks (132 ms): one held that long is seen
 BAND_BINS = 4.0  # the width of the band around the peak, in frequency bins (a Gaussian's sigma)
@@ -32,7 +33,7 @@ class Pattern:
         self.area, self.pairs, self.light, self.dark, self.period_px = area, pairs, light, dark, period_px
 
     def harmful(self):
-        return (self.pairs > PAIRS_LIMIT and self.area > AREA_SHARE and self.dark < flashes.GENERAL_DARK_BELOW
+        return (self.pairs > PAIRS_LIMIT and self.area > AREA_SHARE and self.dark < DARK_BELOW
                 and self.light - self.dark >= PATTERN_STEP)
 
 
@@ -57,7 +58,7 @@ class PatternFinder:
         distance = (self.ky[:, None] - ky) ** 2 + (self.kx[None, :] - kx) ** 2
         band = np.exp(-distance / (2 * BAND_BINS**2)) * self.wide_enough
         # The band on one side, and its mirror on the other, against the whole swing.
-        if 2 * (power * band).sum() < PEAK_SHARE * power.sum():
+        if 2 * (power * band).sum() <= PEAK_SHARE * power.sum():  # a still frame has none at all
             return Pattern()
         # One side of the peak alone: the filtered frame's magnitude is the pattern's local amplitude.
         strength = 2 * np.abs(np.fft.ifft2(np.fft.fft2(swing) * band))
