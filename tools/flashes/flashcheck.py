@@ -28,9 +28,13 @@ HEADER = "vrolp-light"
 
 def read_header(stream):
     words = stream.readline().decode("ascii", "replace").split()
-    if len(words) < 4 or words[0] != HEADER:
+    if len(words) < 4 or words[0] != HEADER or not all(w.isdigit() for w in words[1:4]):
         raise ValueError("not a light stream: " + " ".join(words[:4]))
-    return int(words[1]), int(words[2]), int(words[3]), words[4:]
+    width, height, cell = (int(w) for w in words[1:4])
+    if cell == 0 or (width * cell, height * cell) != (flashes.DESIGN_W, flashes.DESIGN_H):
+        raise ValueError("a light stream of %dx%d cells of %d pixels, not of the %dx%d frame"
+                         % (width, height, cell, flashes.DESIGN_W, flashes.DESIGN_H))
+    return width, height, cell, words[4:]
 
 
 def frames(stream):
@@ -45,6 +49,8 @@ def frames(stream):
         if len(place) < 8 or len(cells) < size:
             raise ValueError("the light stream ends inside a frame")
         tick, scene = np.frombuffer(place, np.int32)
+        if not 0 <= scene < len(scenes):
+            raise ValueError("a frame of scene %d, of %d scenes" % (scene, len(scenes)))
         yield cell, scenes, int(tick), int(scene), np.frombuffer(cells, np.float32).reshape(height, width, 3)
 
 

@@ -217,9 +217,6 @@ class Worst:
         self.flashes, self.field = flashes, field
         self.extended_ms, self.extended_field = extended_ms, extended_field
 
-    def over(self):
-        return self.flashes > LIMIT or self.extended_ms > EXTENDED_LIMIT_MS
-
 
 class FlashCounter:
     """General and red flashes of a frame sequence, frame by frame: red by the older measure and by the
