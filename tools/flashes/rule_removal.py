@@ -70,6 +70,12 @@ def from_last_frame(self, value, flag):
     return DETECTOR_UPDATE(self, value, flag)
 
 
+def first_not_counted(self, value, flag):
+    """A square's first transition left out."""
+    fresh = self.direction == 0
+    return np.where(fresh, 0, DETECTOR_UPDATE(self, value, flag)).astype(np.int8)
+
+
 def either_way(self, value, flag):
     """Transitions that need not alternate."""
     self.direction[:] = 0
@@ -86,6 +92,7 @@ RULES = {
     "the u'v' red's step of 0.2": patched(flashes, "CHROMA_STEP", 0.0),
     "the farthest point since the last transition": patched(flashes.Detector, "update", from_last_frame),
     "transitions alternating up and down": patched(flashes.Detector, "update", either_way),
+    "a square's first transition": patched(flashes.Detector, "update", first_not_counted),
     "a quarter of the field": patched(flashes, "AREA_SHARE", 1e-9),
     "each square's own transitions (not the field's net)": patched(flashes.FieldCounter, "update", net_field_update),
     "the second of 31 ticks": patched(flashes, "SECOND_TICKS", flashes.SECOND_TICKS + 1),
@@ -96,7 +103,7 @@ RULES = {
     "a pattern's quarter of the screen": patched(patterns, "AREA_SHARE", 0.0),
     "a pattern's dark parts below 0.8": patched(patterns, "DARK_BELOW", 2.0),
     "a pattern's step of 0.1": patched(patterns, "PATTERN_STEP", 0.0),
-    "a pattern held for 0.5 s": patched(patterns, "HOLD_MS", 0),
+    "a pattern held for 0.5 s": patched(patterns, "HOLD_MS", 1),
     "a pattern's peak share": patched(patterns, "PEAK_SHARE", 0.0),
 }
 

@@ -104,6 +104,19 @@ def stripes(width_px, step_px=0, light=WHITE, dark=BLACK, until=None):
     return frame
 
 
+def dithered_sky(_tick):
+    """A sky dithered finely in two close greys over the upper half, a few black and white shapes in it, dark
+    ground below: a regular pattern too faint to see beside contrast that is no pattern."""
+    ys, xs = np.mgrid[0:CELLS_H, 0:CELLS_W]
+    greys = np.where((ys + xs) % 2 == 0, 150, 165)
+    rng = np.random.default_rng(5)
+    for _ in range(10):
+        y, x = rng.integers(0, CELLS_H // 2 - 8), rng.integers(0, CELLS_W - 8)
+        greys[y : y + 8, x : x + 8] = rng.choice([BLACK, WHITE])
+    greys[CELLS_H // 2 :] = 60
+    return cells_of_greys(greys)
+
+
 def gradient(_tick):
     """Black to white across the screen, smoothly."""
     return cells_of_greys(np.broadcast_to(np.linspace(0, 255, CELLS_W).round().astype(int), (CELLS_H, CELLS_W)))
@@ -162,6 +175,7 @@ CASES = [
     ("light stripes, all above 0.8", stripes(16, light=WHITE, dark=237), 1, {}, False),
     ("faint stripes", stripes(16, light=140, dark=128), 1, {}, False),
     ("a soft gradient", gradient, 1, {}, False),
+    ("a faint dither in a sky with a few shapes", dithered_sky, 1, {}, False),
 ]
 
 
