@@ -205,8 +205,9 @@ web-bench: web render-build
 	$(ON_DISPLAY) $(PYTHON) tools/web/measure-page out/web out/bench.json
 
 # Flashes (README: "Safe to watch"): every tick of the whole show in linear light from the offline renderer,
-# counted by tools/flashes against the limit of three flashes a second; out/flashes.png is the strip plot over
-# the show, out/flashes.json the figures per tick. Fails, naming the second, scene and field, when over it.
+# counted by tools/flashes against the limit of three flashes a second (general, and red by both definitions),
+# flashing at the limit for long and harmful regular patterns; out/flashes.png is the strip plot over the show,
+# out/flashes.json the figures per tick. Fails, naming the second, scene and field, when over a limit.
 .PHONY: flashcheck
 flashcheck: render-build
 	$(ON_DISPLAY) $(PYTHON) tools/flashes/flashcheck.py --renderer $(RENDER) --plot out/flashes.png \

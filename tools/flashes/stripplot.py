@@ -7,7 +7,7 @@ import flashes
 WIDTH, HEIGHT = 1600, 320
 LEFT, RIGHT, TOP, BOTTOM = 40, 10, 40, 30  # margins, pixels
 INK, GRID, LIMIT_COLOUR = (27, 26, 46), (200, 200, 210), (226, 60, 60)
-KIND_COLOURS = {"general": (47, 127, 154), "red": (200, 40, 40)}
+KIND_COLOURS = {"general": (47, 127, 154), "red": (200, 40, 40), "red-uv": (230, 140, 30)}
 
 
 def draw(show, path):
@@ -37,6 +37,7 @@ def draw(show, path):
     for kind, colour in KIND_COLOURS.items():
         pen.line([(x_of(t), y_of(c)) for t, c in zip(show.ticks, show.worst[kind])], fill=colour, width=2)
     legend = "flashes in the second up to each tick (most in any 10-degree field or the whole frame);"
-    legend += " blue general, red red; the red line is the limit of %d" % flashes.LIMIT
+    legend += " blue general, red and orange red by the older and the current definition; the red line is the"
+    legend += " limit of %d" % flashes.LIMIT
     pen.text((LEFT, 6), legend, fill=INK)
     image.save(path)

@@ -1,19 +1,31 @@
 #!/usr/bin/python3
-"""The flash counter on synthetic frame sequences whose answers are known: a table of cases."""
+"""The flash guard on synthetic frame sequences whose answers are known: a table of cases, each played
+through the same check as the show's (flashcheck.ShowFlashes), and its light stream reader."""
 
 import os
+import subprocess
 import sys
+import tempfile
 import unittest
 
 import numpy as np
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import flashcheck  # noqa: E402
 import flashes  # noqa: E402
 
 CELL = 4
 CELLS_H, CELLS_W = flashes.DESIGN_H // CELL, flashes.DESIGN_W // CELL
-GREY, WHITE, BLACK = (128, 128, 128), (255, 255, 255), (0, 0, 0)
+GREY, WHITE, BLACK = 128, 255, 0
 RED, DIM_RED = (255, 0, 0), (200, 0, 0)
+# A red too dim for the older measure's step ((R - G - B) x 320 is 16) against a grey it lies far from in u'v'.
+DARK_RED, DARK_GREY = (63, 0, 0), (40, 40, 40)
+# Blue and an orange short of a saturated red (R / (R + G + B) is 0.74), of the same light.
+BLUE, ORANGE = (0, 0, 255), (110, 66, 0)
+LINEAR = flashes.linear(np.arange(256))
+# A 10-degree field on the 8-pixel squares the light is measured on, and a quarter of it: 168x128 pixels.
+FIELD_CELLS = (flashes.FIELD_H // flashes.MEASURE_PX) * (flashes.FIELD_W // flashes.MEASURE_PX)
 
 
 def seconds(tick):
@@ -26,84 +38,204 @@ def lit(tick, hertz):
 
 
 def cells_of(colour):
-    return np.broadcast_to(flashes.linear(colour), (CELLS_H, CELLS_W, 3)).copy()
+    """Every cell of one sRGB colour, or of one grey."""
+    return np.broadcast_to(flashes.linear(np.broadcast_to(colour, 3)), (CELLS_H, CELLS_W, 3)).copy()
 
 
-def flicker(hertz, on=WHITE, off=BLACK):
-    return lambda tick: cells_of(on if lit(tick, hertz) else off)
+def cells_of_greys(greys):
+    """Cells of the sRGB greys of a CELLS_H x CELLS_W map."""
+    return np.repeat(LINEAR[greys][..., None], 3, axis=2)
 
 
-def box_flicker(hertz, x, y, w, h):
-    """A black and white flicker in a box of design pixels (on cell edges) over grey."""
+def flicker(hertz, on=WHITE, off=BLACK, until=None):
+    return lambda tick: cells_of(on if lit(tick, hertz) and (until is None or seconds(tick) < until) else off)
+
+
+def in_box(x, y, w, h, inside, outside=GREY):
+    """Frames of `inside` (a function of the tick giving cells) in a box of design pixels over `outside`."""
 
     def frame(tick):
-        cells = cells_of(GREY)
-        cells[y // CELL : (y + h) // CELL, x // CELL : (x + w) // CELL] = flashes.linear(
-            WHITE if lit(tick, hertz) else BLACK
-        )
+        cells = cells_of(outside)
+        box = (slice(y // CELL, (y + h) // CELL), slice(x // CELL, (x + w) // CELL))
+        cells[box] = inside(tick)[box]
         return cells
 
     return frame
 
 
+def switches(ticks, on=WHITE, off=BLACK):
+    """The whole frame switched between two greys at these ticks."""
+    return lambda tick: cells_of(on if sum(t <= tick for t in ticks) % 2 else off)
+
+
 def fade(tick):
     """Black to white and back over 2 s: one flash, slowly."""
     level = 1 - abs(seconds(tick) - 1)
-    return cells_of((round(255 * level),) * 3)
+    return cells_of(round(255 * level))
 
 
-def scrolling_stripes(tick):
-    """Black and white stripes two pixels wide, inverted by a two-pixel scroll every tick."""
-    x = np.arange(flashes.DESIGN_W)
-    row = np.where(((x + 2 * tick) // 2) % 2 == 0, 255, 0).astype(np.uint8)
-    frame = np.broadcast_to(row[None, :, None], (flashes.DESIGN_H, flashes.DESIGN_W, 3))
-    return flashes.cells_from_srgb(frame, CELL)
+def wipes(tick):
+    """White wiping across black from the left in half a second, then black wiping it away: one flash a
+    second, a quarter of every field turning in turn."""
+    edge = (seconds(tick) % 0.5) / 0.5 * CELLS_W
+    white_on_left = int(seconds(tick) / 0.5) % 2 == 0
+    left = np.arange(CELLS_W)[None, :] < edge
+    return cells_of_greys(np.broadcast_to(np.where(left == white_on_left, WHITE, BLACK), (CELLS_H, CELLS_W)))
 
 
-# name, frames, seconds played, (general, red) flashes in the worst second: at least and at most
+def checkerboard(square_px, hertz):
+    """A checkerboard of black and white squares that swaps its squares at `hertz` reversals a second...
+    twice that in transitions."""
+    ys, xs = np.mgrid[0:CELLS_H, 0:CELLS_W] * CELL
+    board = ((ys // square_px + xs // square_px) % 2).astype(bool)
+    return lambda tick: cells_of_greys(np.where(board ^ lit(tick, hertz), WHITE, BLACK))
+
+
+def stripes(width_px, step_px=0, light=WHITE, dark=BLACK, until=None):
+    """Upright stripes `width_px` wide, scrolling `step_px` to the left each tick, over black after `until`."""
+
+    def frame(tick):
+        if until is not None and seconds(tick) >= until:
+            return cells_of(BLACK)
+        xs = np.arange(CELLS_W) * CELL + step_px * tick
+        row = np.where((xs // width_px) % 2 == 0, light, dark)
+        return cells_of_greys(np.broadcast_to(row, (CELLS_H, CELLS_W)))
+
+    return frame
+
+
+def dithered_sky(_tick):
+    """A sky dithered finely in two close greys over the upper half, a few black and white shapes in it, dark
+    ground below: a regular pattern too faint to see beside contrast that is no pattern."""
+    ys, xs = np.mgrid[0:CELLS_H, 0:CELLS_W]
+    greys = np.where((ys + xs) % 2 == 0, 150, 165)
+    rng = np.random.default_rng(5)
+    for _ in range(10):
+        y, x = rng.integers(0, CELLS_H // 2 - 8), rng.integers(0, CELLS_W - 8)
+        greys[y : y + 8, x : x + 8] = rng.choice([BLACK, WHITE])
+    greys[CELLS_H // 2 :] = 60
+    return cells_of_greys(greys)
+
+
+def gradient(_tick):
+    """Black to white across the screen, smoothly."""
+    return cells_of_greys(np.broadcast_to(np.linspace(0, 255, CELLS_W).round().astype(int), (CELLS_H, CELLS_W)))
+
+
+QUARTER_BOX = (400, 320, 168, 128)  # exactly a quarter of a field
+# Seven transitions of the whole frame from tick 10: the last 990 ms (30 ticks) or 1023 ms after the first.
+IN_A_SECOND = [10, 15, 20, 25, 30, 35, 40]
+OVER_A_SECOND = IN_A_SECOND[:-1] + [41]
+# A box of 1.2 quarter-fields (24x17 squares of 8 pixels) on black that has never changed, then bursts:
+# seven transitions, three ticks apart (594 ms), from 0.5 s.
+FRESH_BOX = (408, 300, 192, 136)
+BURST = [15 + 3 * i for i in range(7)]
+FIELD_BOX = (336, 256, 384, 256)  # a little more than a field, an eighth of the screen: no pattern to fail
+
+# name, frames, seconds played, {kind: (least, most) flashes in the worst second} (others 0), fails
 CASES = [
-    ("full-frame flicker at 5 Hz", flicker(5), 2, (4.5, 5.5), (0, 0)),
-    ("full-frame flicker at 2 Hz", flicker(2), 2, (1.5, 2.5), (0, 0)),
-    ("5 Hz flicker in a 400x300 box", box_flicker(5, 312, 232, 400, 300), 2, (4.5, 5.5), (0, 0)),
-    ("5 Hz flicker in a 200x152 box off the fields' grid", box_flicker(5, 516, 300, 200, 152), 2, (4.5, 5.5),
-     (0, 0)),
-    ("5 Hz flicker in a 100x100 box", box_flicker(5, 460, 332, 100, 100), 2, (0, 0), (0, 0)),
+    ("full-frame flicker at 5 Hz", flicker(5), 2, {"general": (4.5, 5.5)}, True),
+    ("full-frame flicker at 2 Hz", flicker(2), 2, {"general": (1.5, 2.5)}, False),
+    ("5 Hz flicker in a box of a quarter of a field", in_box(*QUARTER_BOX, flicker(5)), 2,
+     {"general": (4.5, 5.5)}, True),
+    ("5 Hz flicker in a box one column of squares short of that",
+     in_box(QUARTER_BOX[0], QUARTER_BOX[1], QUARTER_BOX[2] - 8, QUARTER_BOX[3], flicker(5)), 2, {}, False),
+    ("5 Hz flicker in a 200x152 box off the squares' grid", in_box(516, 300, 200, 152, flicker(5)), 2,
+     {"general": (4.5, 5.5)}, True),
+    ("5 Hz flicker in a 100x100 box", in_box(460, 332, 100, 100, flicker(5)), 2, {}, False),
+    ("seven transitions in 990 ms", switches(IN_A_SECOND), 2, {"general": (3.5, 3.5)}, True),
+    ("seven transitions in 1023 ms", switches(OVER_A_SECOND), 2, {"general": (3.0, 3.0)}, False),
+    ("a first burst of seven transitions in a fresh box of 1.2 quarter-fields",
+     in_box(*FRESH_BOX, switches(BURST), outside=BLACK), 2, {"general": (3.5, 3.5)}, True),
+    ("light above 0.8 flickering at 5 Hz", flicker(5, WHITE, 237), 2, {}, False),
+    ("a slow fade up and down", fade, 2, {"general": (0.5, 1)}, False),
+    ("wipes across the screen, one each way a second", wipes, 2, {"general": (0.5, 1)}, False),
+    ("a checkerboard of 64-pixel squares reversing at 5 Hz", in_box(*FIELD_BOX, checkerboard(64, 5)), 2,
+     {"general": (4.5, 5.5)}, True),
+    ("a checkerboard of 128-pixel squares reversing at 5 Hz", in_box(*FIELD_BOX, checkerboard(128, 5)), 2,
+     {"general": (4.5, 5.5)}, True),
+    ("a checkerboard of 4-pixel squares reversing at 5 Hz", in_box(*FIELD_BOX, checkerboard(4, 5)), 2, {},
+     False),
+    ("64-pixel stripes scrolling 16 pixels a tick: each spot flashes 3.8 times a second",
+     in_box(*FIELD_BOX, stripes(64, 16)), 2, {"general": (3.5, 8)}, True),
     # Red against black: the luminance swings by 0.21 as well, so it is a general flash too.
-    ("saturated red and black at 4 Hz", flicker(4, RED, BLACK), 2, (3.5, 4.5), (3.5, 4.5)),
-    # Two saturated reds 0.09 apart in luminance: red flashes only.
-    ("saturated red and a darker red at 4 Hz", flicker(4, RED, DIM_RED), 2, (0, 0), (3.5, 4.5)),
-    ("a slow fade up and down", fade, 2, (0.5, 1), (0, 0)),
-    ("fine stripes scrolling fast", scrolling_stripes, 1, (0, 0), (0, 0)),
+    ("saturated red and black at 4 Hz", flicker(4, RED, BLACK), 2,
+     {"general": (3.5, 4.5), "red": (3.5, 4.5), "red-uv": (3.5, 4.5)}, True),
+    ("saturated red and a darker red at 4 Hz: red by the older measure", flicker(4, RED, DIM_RED), 2,
+     {"red": (3.5, 4.5)}, True),
+    ("a dark red and a dark grey at 4 Hz: red by u'v'", flicker(4, DARK_RED, DARK_GREY), 2,
+     {"red-uv": (3.5, 4.5)}, True),
+    ("blue and an orange of the same light at 4 Hz: no saturated red", flicker(4, BLUE, ORANGE), 2, {}, False),
+    ("a 2.9 Hz flicker for 6.1 s: at the limit too long", flicker(2.9, until=6.1), 6.5, {"general": (2.5, 3)}, True),
+    ("a 2.9 Hz flicker for 4 s", flicker(2.9, until=4), 6.5, {"general": (2.5, 3)}, False),
+    ("stripes of 16 pixels over the whole screen", stripes(16), 1, {}, True),
+    ("the same stripes for 0.3 s", stripes(16, until=0.3), 1, {"general": (0.5, 0.5)}, False),
+    ("the same stripes over a fifth of the screen", in_box(312, 184, 400, 400, stripes(16)), 1, {}, False),
+    ("four pairs of stripes over half the screen", in_box(0, 0, 512, 768, stripes(64)), 1, {}, False),
+    ("light stripes, all above 0.8", stripes(16, light=WHITE, dark=237), 1, {}, False),
+    ("faint stripes", stripes(16, light=140, dark=128), 1, {}, False),
+    ("a soft gradient", gradient, 1, {}, False),
+    ("a faint dither in a sky with a few shapes", dithered_sky, 1, {}, False),
 ]
 
 
-def worst_seconds(frames, length):
-    counter = flashes.FlashCounter(frames(0), CELL)
-    worst = {kind: 0.0 for kind in counter.KINDS}
+def play(frames, length):
+    """The check's ShowFlashes after `length` seconds of the frames, from the first."""
+    show = flashcheck.ShowFlashes(start=frames(0))
     for tick in range(1, round(length * 1000 / flashes.TICK_MS) + 1):
-        for kind, (count, _field) in counter.update(frames(tick)).items():
-            worst[kind] = max(worst[kind], count)
-    return worst["general"], worst["red"]
+        show.take(CELL, ["case"], tick, 0, frames(tick))
+    return show
 
 
 class SyntheticSequences(unittest.TestCase):
     def test_cases(self):
-        for name, frames, length, general, red in CASES:
+        for name, frames, length, expected, fails in CASES:
             with self.subTest(name):
-                got = worst_seconds(frames, length)
-                for kind, value, (least, most) in zip(("general", "red"), got, (general, red)):
-                    self.assertTrue(least <= value <= most, "%s %.1f" % (kind, value))
-                over = max(got) > flashes.LIMIT
-                self.assertEqual(over, max(general[1], red[1]) > flashes.LIMIT, name)
+                show = play(frames, length)
+                for kind in flashes.FlashCounter.KINDS:
+                    least, most = expected.get(kind, (0, 0))
+                    got = show.scene_worst[(0, kind)][0]
+                    self.assertTrue(least <= got <= most, "%s %.1f" % (kind, got))
+                self.assertEqual(show.over() is not None, fails, show.over())
 
     def test_luminance_follows_the_guidelines(self):
         y = flashes.luminance(flashes.linear([[0, 0, 0], [255, 255, 255], [255, 0, 0], [10, 10, 10]]))
         np.testing.assert_allclose(y, [0, 1, 0.2126, 10 / 255 / 12.92], rtol=1e-5)
 
+    def test_chromaticity_of_the_primaries_and_white(self):
+        uv = flashes.chromaticity([[1, 0, 0], [0, 1, 0], [0, 0, 1], [1, 1, 1], [0, 0, 0]])
+        np.testing.assert_allclose(uv, [[0.4507, 0.5229], [0.1250, 0.5625], [0.1754, 0.1579], [0.1978, 0.4683],
+                                        [0.1978, 0.4683]], atol=2e-4)
+
     def test_field_names(self):
         for box, name in [((683, 0, 340, 256), "top right"), ((0, 0, 1024, 768), "the whole frame"),
                           ((340, 256, 340, 256), "centre"), ((0, 512, 340, 256), "bottom left")]:
             self.assertEqual(flashes.field_name(box), name)
+
+
+def light_stream(frames, ticks, cell=8):
+    """A light stream as the renderer writes it, of these frames (made on 4-pixel cells) on `cell` ones."""
+    header = "%s %d %d %d case\n" % (flashcheck.HEADER, CELLS_W * CELL // cell, CELLS_H * CELL // cell, cell)
+    body = b"".join(np.array([tick, 0], np.int32).tobytes() + flashes.pooled(frames(tick), cell // CELL).tobytes()
+                    for tick in range(1, ticks + 1))
+    return header.encode() + body
+
+
+class LightFiles(unittest.TestCase):
+    """flashcheck.py --light: 0 when the stream passes, 1 when it fails, 2 when it cannot be read."""
+
+    def test_exit_statuses(self):
+        flickering = light_stream(flicker(5), 40)
+        for name, data, status in [("steady", light_stream(flicker(0), 40), 0), ("flickering", flickering, 1),
+                                   ("cut inside a frame", flickering[:-100], 2), ("not light", b"P6 1 1\n", 2),
+                                   ("not the whole frame", flickering.replace(b" 128 96 ", b" 64 96 ", 1), 2),
+                                   ("a scene not named", flickering.replace(b" case\n", b"\n", 1), 2)]:
+            with self.subTest(name), tempfile.NamedTemporaryFile() as file:
+                file.write(data)
+                file.flush()
+                run = subprocess.run([sys.executable, os.path.join(HERE, "flashcheck.py"), "--light", file.name],
+                                     capture_output=True, text=True)
+                self.assertEqual(run.returncode, status, run.stdout + run.stderr)
 
 
 if __name__ == "__main__":

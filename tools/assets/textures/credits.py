@@ -48,7 +48,19 @@ CREDITS = [
     ("greetings to", "teapot astronauts"),
     ("greetings to", "cloud shepherds"),
 ]
-GREET_GLOW = [("vrolp", "cream"), ("sky", "ice"), ("coral", "cream"), ("leaf", "cream")]
+# The letters are added onto the night, so what they add is all the light they change where they pass: a
+# credit flying by must not flash. Each is a neon tube in a blue-violet hue, its own sRGB levels beside the
+# name (glow, tube): blue weighs least in luminance, so the letters stand out by their vivid colour while
+# adding under 0.1 in relative luminance to the sky's squares of 8x8 pixels; the strokes are thin, for the
+# same reason.
+GREET_NEON = [
+    ((14, 2, 85), (75, 25, 200)),  # violet
+    ((4, 6, 90), (45, 35, 215)),  # blue
+    ((24, 0, 75), (95, 20, 180)),  # orchid
+    ((0, 12, 90), (25, 55, 210)),  # azure
+]
+GLOW_ALPHA = 0.4
+STROKE_WEIGHT = 0.1  # font.text_distance's stroke weight, a share of the cap height
 
 
 def fitted_cap(text, cap):
@@ -68,11 +80,12 @@ def greet(small, large, top, glow, core):
     px = cv.px
     lines = [(text, fitted_cap(text, cap) * px, -1 + row * px)
              for text, cap, row in ((small, LABEL_CAP, top), (large, NAME_CAP, top + LABEL_CAP + LINE_GAP))]
-    shapes = [font.text_distance(cv, text, -font.text_width(text, cap) / 2, row, cap) for text, cap, row in lines]
+    shapes = [font.text_distance(cv, text, -font.text_width(text, cap) / 2, row, cap, STROKE_WEIGHT)
+              for text, cap, row in lines]
     for d, (_, cap, _) in zip(shapes, lines):
-        cv.glow(d, glow, cap * GLOW_REACH, 0.55)
-    for d, col in zip(shapes, ("apricot", core)):
-        cv.fill(d, col)
+        cv.glow(d, glow, cap * GLOW_REACH, GLOW_ALPHA)
+    for d in shapes:
+        cv.fill(d, core)
     return cv
 
 
@@ -203,5 +216,5 @@ def build(out_dir):
     free_tops = range(ROOM_ABOVE, GREET_H - BLOCK_H - ROOM_BELOW + 1)
     tops = credits_layout.word_tops(widths, GREET_H, BLOCK_H, BLOCK_GAP, free_tops)
     for i, ((small, large), top) in enumerate(zip(CREDITS, tops), start=1):
-        glow, core = GREET_GLOW[(i - 1) % len(GREET_GLOW)]
+        glow, core = GREET_NEON[(i - 1) % len(GREET_NEON)]
         save_rgba(greet(small, large, top, glow, core), os.path.join(d, f"{i:02d}.png"))

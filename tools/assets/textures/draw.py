@@ -25,12 +25,14 @@ def relative_luminance(rgb):
     return linear @ np.array([0.2126, 0.7152, 0.0722]), linear
 
 
-def even_light(rgb, low, high, saturation=1.0):
+def even_light(rgb, low, high, saturation=1.0, source=None):
     """The picture's relative luminance squeezed into low..high, in the same order, every colour keeping
     its hue and its saturation times `saturation`: light and dark parts told apart by colour more than
-    by light."""
+    by light. source: the luminance range that maps onto low..high (default the picture's own), so that
+    pictures squeezed alike keep matching colours where they meet."""
     y, linear = relative_luminance(rgb)
-    target = low + (high - low) * (y - y.min()) / (y.max() - y.min())
+    y_min, y_max = source or (y.min(), y.max())
+    target = low + (high - low) * (y - y_min) / (y_max - y_min)
     linear = linear * (target / np.maximum(y, 1e-6))[..., None]
     # Away from its grey by the same factor in every channel, which leaves the luminance where it is.
     linear = np.clip(target[..., None] + (linear - target[..., None]) * saturation, 0.0, 1.0)

@@ -20,6 +20,7 @@ from assets.textures.draw import (
     circle,
     colour,
     ellipse,
+    even_light,
     mix,
     periodic_noise,
     polyline,
@@ -36,6 +37,12 @@ PLANET = 0.82  # the planet's radius in its picture
 AIR, AIR_GLOW = 0.12, 0.7  # the width and strength of the planet's glowing air
 SPACE = tuple(mix("ink", "plum", 0.25))  # the sky round the planet
 VROLP_GLOW = tuple(mix("vrolp", "sky", 0.4))  # the light round the vrolp in the drop
+# The zoom streams every picture's detail outward across the screen, faster than a tick at the edges, so
+# each spot shows new detail in every frame: all ten pictures map relative luminance 0..1 alike into this
+# narrow range, their parts told apart by richer colour more than by light, so that the stream does not
+# flash; mapped alike, the colours still agree where one picture runs into the next.
+PICTURE_LIGHT = (0.09, 0.33)
+PICTURE_SATURATION = 1.3
 
 
 def successor_size(i, extent):
@@ -436,7 +443,7 @@ def embed(base, inner, factor):
 def build_pictures():
     """The ten finished pictures as float RGBA arrays (picture 0 opaque, the others fading out)."""
     factors = zoom_layout.embed_factors()
-    own = [painter().rgb for painter in PAINTERS]
+    own = [even_light(painter().rgb, *PICTURE_LIGHT, PICTURE_SATURATION, source=(0.0, 1.0)) for painter in PAINTERS]
     fade = zoom_layout.edge_alpha(W, H)[..., None]
     alpha = [np.ones((H, W, 1))] + [fade] * (len(own) - 1)
     final = [np.concatenate([rgb, a], axis=-1) for rgb, a in zip(own, alpha)]
