@@ -1,6 +1,7 @@
 // The live preview as a tool: keys from the window system, Escape ends it with status 0, bad options are
 // refused, and scene code saved while it runs shows at the same tick.
 
+#include "GlErrors.h"
 #include "RgbImage.h"
 #include "ShowProcess.h"
 
