@@ -115,6 +115,7 @@ int PixelsOff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int 
 constexpr const char* kCredits = "src/scenes/CCredits.cpp"; // scene 4
 constexpr int kNoticeRows = 120; // the notice's lines over the frame's top, left out of comparisons
 constexpr auto kBuildWait = std::chrono::seconds(600); // a build on a busy machine
+constexpr auto kGrabWait = std::chrono::seconds(180);  // a frame drawn, or a window opened anew, on one
 constexpr int kTicksIn = 60;                           // into scene 4, where its scroll has moved
 
 // A copy of the sources whose scenes' module is built in its own build tree, and `show-preview` (the one just
@@ -196,11 +197,13 @@ protected:
 
     // The window's pixels once they equal `wanted` below the notice's rows (a while may pass before a key's
     // frame is drawn, and a preview that starts again after a crash closes its window and opens another);
-    // the last grab otherwise.
+    // the last grab otherwise, once kGrabWait has passed.
     std::vector<uint8_t> GrabbedAs(ShowProcess& preview, const std::vector<uint8_t>& wanted) {
         std::vector<uint8_t> grabbed;
         const size_t from = static_cast<size_t>(kNoticeRows) * kScreenWidth * 3;
-        for (int attempt = 0; attempt < 50 && preview.Running(); ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + kGrabWait;
+        for (int attempt = 0;
+             attempt < 50 && preview.Running() && std::chrono::steady_clock::now() < deadline; ++attempt) {
             if (!GrabWindowWhenShown(preview, grabbed))
                 grabbed.clear();
             else if (grabbed.size() == wanted.size() &&

@@ -5,6 +5,7 @@
 // not. Run from the repository root (data/) on a display.
 #include "driver/Clock.h"
 #include "driver/Show.h"
+#include "driver/ShowTime.h"
 #include "driver/Warmup.h"
 #include "gfx/DrawSwitch.h"
 #include "gfx/GImage.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kTickMicros = 33000;
+constexpr uint32_t kTick = static_cast<uint32_t>(kTickMicros);
 constexpr uint32_t kDoorsShutUntil = 2000000; // the doors stand still until then
 constexpr uint32_t kDoorsGoneAfter = 4400000; // 70 frames later they are no longer drawn
 constexpr uint32_t kSceneEnds = 18400000;     // both scenes' length
@@ -54,12 +55,12 @@ template <class Scene> void SceneFrames(benchmark::State& state, uint32_t from, 
         scene->Draw();
         glFinish();
     };
-    for (uint32_t t = 0; t < from; t += kTickMicros)
+    for (uint32_t t = 0; t < from; t += kTick)
         drawAt(t); // some motions step once a frame (the doors): play up to `from`
     uint32_t t = from;
     for (auto _ : state) {
         drawAt(t);
-        t = t + kTickMicros > to ? from : t + kTickMicros;
+        t = t + kTick > to ? from : t + kTick;
     }
     scene->Stop();
     scene->Release();
