@@ -371,6 +371,18 @@ def frame_at(page, url, seconds):
     return rgb(io.BytesIO(page.screenshot(WIDTH, HEIGHT)))
 
 
+class FolderIndex(browser.Quiet):
+    """A host that sends index.html only as its folder's address."""
+
+    def do_GET(self):
+        if self.path.split("?")[0] == "/index.html":
+            self.send_response(301)
+            self.send_header("Location", "/" + self.path[len("/index.html"):])
+            self.end_headers()
+        else:
+            super().do_GET()
+
+
 class OfflineTest(unittest.TestCase):
     def test_the_page_installs_and_after_one_visit_plays_with_the_network_cut(self):
         served = []
@@ -402,6 +414,16 @@ class OfflineTest(unittest.TestCase):
             page.wait_for(READY, timeout=120)
             self.assertTrue(numpy.array_equal(frame_at(page, url, 87), online))
             self.assertEqual(served[requests_online:], [])
+            self.assertEqual(page.errors(), [])
+
+    def test_a_host_that_sends_the_page_from_its_folder_keeps_it_offline(self):
+        with browser.serve(WEB_DIR, handler=FolderIndex) as url, browser.Browser(WIDTH, HEIGHT) as page:
+            page.open(url)
+            page.wait_for(READY, timeout=120)
+            page.wait_for(CONTROLLED, timeout=60)
+            cut_network(page)
+            page.reload()
+            page.wait_for(READY, timeout=120)
             self.assertEqual(page.errors(), [])
 
     def test_a_new_build_replaces_every_file_at_once(self):
