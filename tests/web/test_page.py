@@ -430,9 +430,8 @@ class OfflineTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as web_dir:
             web_dir = os.path.join(web_dir, "web")
             shutil.copytree(WEB_DIR, web_dir)
-            # A page kept for the back button still counts as open: the new build would wait for it.
-            with browser.serve(web_dir) as url, \
-                    browser.Browser(WIDTH, HEIGHT, ["--disable-features=BackForwardCache"]) as page:
+            with browser.serve(web_dir) as url, browser.Browser(WIDTH, HEIGHT) as page:
+                page.page("Page.addScriptToEvaluateOnNewDocument", source=RECORD_BUILDS)
                 page.open(url + "index.html")
                 page.wait_for(READY, timeout=120)
                 page.wait_for(CONTROLLED, timeout=60)
@@ -440,17 +439,11 @@ class OfflineTest(unittest.TestCase):
                 new_build(web_dir)
                 new = file_hashes(web_dir)
                 self.assertEqual([path for path in new if new[path] == old[path]], [])
-                # The old build goes on serving whole while the new one arrives beside it.
-                page.open(url + "index.html")
-                page.wait_for(READY, timeout=120)
-                self.assertIsNone(page.evaluate("window.build"))
-                page.wait_for("navigator.serviceWorker.getRegistration().then(r => r.waiting !== null)", timeout=120)
-                self.assertCountEqual(page.evaluate(KEPT).values(), [old, new])
-                # Once no page of the old build is open, the new one takes its place whole.
-                page.open("about:blank")
-                page.open(url + "index.html")
-                page.wait_for(READY, timeout=120)
-                self.assertEqual(page.evaluate("window.build"), 2)
+                # A reload still comes whole from the old build; the page on its start screen then lets the
+                # new one, kept whole beside it, take over, and comes back whole from that.
+                page.reload()
+                page.wait_for("window.build === 2 && " + READY, timeout=240)
+                self.assertEqual(page.evaluate("sessionStorage.builds"), "old old new ")
                 page.wait_for("caches.keys().then(names => names.length == 1)", timeout=30)
                 self.assertEqual(list(page.evaluate(KEPT).values()), [new])
                 cut_network(page)
@@ -458,6 +451,12 @@ class OfflineTest(unittest.TestCase):
                 page.wait_for(READY, timeout=120)
                 self.assertEqual(page.evaluate("window.build"), 2)
                 self.assertEqual(page.errors(), [])
+
+
+# Each page loaded in the tab, in order: "old" or "new" build.
+RECORD_BUILDS = """addEventListener('load', () => {
+  sessionStorage.builds = (sessionStorage.builds || '') + (window.build === 2 ? 'new ' : 'old ');
+});"""
 
 
 def new_build(web_dir):

@@ -9,6 +9,7 @@
 'use strict';
 (function () {
   const kMusicPath = 'data/muzon_dlya_tarvik.ogg';
+  const kTakeOver = 'take over'; // what lets a waiting service worker serve at once (sw.js)
   const params = new URLSearchParams(location.search);
   const at = params.get('at');
   const stage = document.getElementById('stage');
@@ -217,8 +218,28 @@
   // The page's files kept for the next visit, which then needs no network. The worker fetches them once the
   // page is ready, from what the browser kept of this visit where it can; a ?at= frame leaves it be.
   function keepForOffline() {
-    if ('serviceWorker' in navigator)
-      navigator.serviceWorker.register('sw.js').catch(refused => console.warn('No offline copy: ' + refused));
+    if (!('serviceWorker' in navigator))
+      return;
+    navigator.serviceWorker.register('sw.js').then(registration => {
+      const watch = worker => worker.addEventListener('statechange', () => takeNewBuild(registration));
+      if (registration.installing)
+        watch(registration.installing);
+      registration.addEventListener('updatefound', () => watch(registration.installing));
+      takeNewBuild(registration);
+    }).catch(refused => console.warn('No offline copy: ' + refused));
+  }
+
+  // A new build, kept whole, waits until no page of the old one is open, which an open tab or app window
+  // would put off for ever. While the viewer has not started, this page lets the new build take over and
+  // comes back whole from it.
+  function takeNewBuild(registration) {
+    if (started || !registration.waiting || !navigator.serviceWorker.controller)
+      return;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (!started)
+        location.reload();
+    }, {once: true});
+    registration.waiting.postMessage(kTakeOver);
   }
 
   // Every scene loaded: once the music is decoded too, the viewer may start.
