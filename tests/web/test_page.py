@@ -413,7 +413,8 @@ class OfflineTest(unittest.TestCase):
             page.reload()
             page.wait_for(READY, timeout=120)
             self.assertTrue(numpy.array_equal(frame_at(page, url, 87), online))
-            self.assertEqual(served[requests_online:], [])
+            # The browser's own check for a new worker is one request that the emulated cut lets through.
+            self.assertEqual([path for path, _ in served[requests_online:] if path != "/sw.js"], [])
             self.assertEqual(page.errors(), [])
 
     def test_a_host_that_sends_the_page_from_its_folder_keeps_it_offline(self):
