@@ -175,15 +175,20 @@ class PlayerTest(unittest.TestCase):
                     self.assertEqual(page.evaluate("player.tick"), before + ticks)
                     self.assertEqual(page.evaluate("location.hash"),
                                      "#t=%g" % round((before + ticks) * TICK_SECONDS, 3))
-            # Keys that go to a place of their own: a tenth of the show, the last frame, the next scene.
+            # Keys that go to a place of their own, from where the show stands or from a tick sought first:
+            # a tenth of the show, the last frame, the scenes (previous restarts a scene after its first 3 s).
             end, scenes = page.evaluate("[player.timeline.endTick, player.timeline.scenes.map(s => s.firstTick)]")
-            for code, key, key_code, modifiers, tick in [("Digit5", "5", 53, 0, int(end / 2 + 0.5)),  # halves up
-                                                         ("End", "End", 35, 0, end - 1),
-                                                         ("KeyN", "N", 78, SHIFT, scenes[1]),
-                                                         ("Home", "Home", 36, 0, 1)]:
-                with self.subTest(key=key):
-                    if code == "KeyN":
-                        page.evaluate("player.seek(%d)" % (scenes[0] + 5))
+            for code, key, key_code, modifiers, start, tick in [
+                    ("Digit5", "5", 53, 0, None, int(end / 2 + 0.5)),  # halves up
+                    ("End", "End", 35, 0, None, end - 1),
+                    ("KeyN", "N", 78, SHIFT, scenes[0] + 5, scenes[1]),
+                    ("KeyN", "N", 78, SHIFT, scenes[-1] + 5, scenes[-1] + 5),  # none after the last
+                    ("KeyP", "P", 80, SHIFT, scenes[3] + 5, scenes[2]),
+                    ("KeyP", "P", 80, SHIFT, scenes[3] + 200, scenes[3]),
+                    ("Home", "Home", 36, 0, None, 1)]:
+                with self.subTest(key=key, start=start):
+                    if start is not None:
+                        page.evaluate("player.seek(%d)" % start)
                     press(page, code, key, key_code, modifiers)
                     self.assertEqual(page.evaluate("player.tick"), tick)
             press(page, "Space", " ", 32)

@@ -9,6 +9,7 @@
 'use strict';
 (function () {
   const kMusicPath = 'data/muzon_dlya_tarvik.ogg';
+  const kRestartSeconds = 3; // "previous scene" within this long of a scene's start goes to the one before
   const kTakeOver = 'take over'; // what lets a waiting service worker serve at once (sw.js)
   const params = new URLSearchParams(location.search);
   const at = params.get('at');
@@ -131,6 +132,22 @@
     },
     seekSeconds(seconds) {
       this.seek(Module._TickNearest(seconds));
+    },
+    // By `seconds` of show time, back where negative.
+    skip(seconds) {
+      this.seek(this.tick + Math.round(seconds / timeline.tickSeconds));
+    },
+    // To the start of the scene on the screen, or of the one before within the first seconds of a scene.
+    previousScene() {
+      const scene = this.sceneAt(this.tick);
+      const into = (this.tick - timeline.scenes[scene].firstTick) * timeline.tickSeconds;
+      this.seek(timeline.scenes[into > kRestartSeconds || scene === 0 ? scene : scene - 1].firstTick);
+    },
+    // To the start of the next scene; the last scene has none.
+    nextScene() {
+      const scene = this.sceneAt(this.tick) + 1;
+      if (scene < timeline.scenes.length)
+        this.seek(timeline.scenes[scene].firstTick);
     },
     // One tick forward or back, while paused.
     step(ticks) {
