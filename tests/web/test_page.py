@@ -283,7 +283,8 @@ class MediaSessionTest(unittest.TestCase):
             press(page, "KeyS", "s", 83)
             link = "%sindex.html#t=%g" % (url, round(next_scene * TICK_SECONDS, 3))
             self.assertEqual(page.wait_for("navigator.clipboard.readText()", timeout=10), link)
-            self.assertFalse(page.evaluate("document.getElementById('notice').hidden"))
+            self.assertEqual(page.wait_for("document.getElementById('notice').textContent", timeout=10),
+                             "Link to this moment copied")
             press(page, "Slash", "?", 191, SHIFT)
             self.assertIn("copy a link to this moment", page.evaluate("document.getElementById('help').innerText"))
             press(page, "Escape", "Escape", 27)
