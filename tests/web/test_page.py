@@ -434,11 +434,16 @@ class OfflineTest(unittest.TestCase):
             self.assertEqual(page.errors(), [])
 
     def test_a_new_build_replaces_every_file_at_once(self):
-        with tempfile.TemporaryDirectory() as web_dir:
-            web_dir = os.path.join(web_dir, "web")
+        with tempfile.TemporaryDirectory() as host:
+            web_dir = os.path.join(host, "web")
             shutil.copytree(WEB_DIR, web_dir)
-            with browser.serve(web_dir) as url, browser.Browser(WIDTH, HEIGHT) as page:
+            shutil.copytree(WEB_DIR, os.path.join(host, "copy"))  # another copy of the page on the same host
+            with browser.serve(host) as root, browser.Browser(WIDTH, HEIGHT) as page:
                 page.page("Page.addScriptToEvaluateOnNewDocument", source=RECORD_BUILDS)
+                page.open(root + "copy/index.html")
+                page.wait_for(READY, timeout=120)
+                page.wait_for(CONTROLLED, timeout=60)
+                url = root + "web/"
                 page.open(url + "index.html")
                 page.wait_for(READY, timeout=120)
                 page.wait_for(CONTROLLED, timeout=60)
@@ -450,9 +455,11 @@ class OfflineTest(unittest.TestCase):
                 # new one, kept whole beside it, take over, and comes back whole from that.
                 page.reload()
                 page.wait_for("window.build === 2 && " + READY, timeout=240)
-                self.assertEqual(page.evaluate("sessionStorage.builds"), "old old new ")
-                page.wait_for("caches.keys().then(names => names.length == 1)", timeout=30)
-                self.assertEqual(list(page.evaluate(KEPT).values()), [new])
+                self.assertEqual(page.evaluate("sessionStorage.builds"), "old old old new ")
+                # The old build's cache is gone; the other copy's stays.
+                page.wait_for("caches.keys().then(names => names.length == 2)", timeout=30)
+                in_folder = lambda folder, hashes: {folder + path: hashed for path, hashed in hashes.items()}
+                self.assertCountEqual(page.evaluate(KEPT).values(), [in_folder("web/", new), in_folder("copy/", old)])
                 cut_network(page)
                 page.reload()
                 page.wait_for(READY, timeout=120)
