@@ -485,7 +485,7 @@ def new_build(web_dir):
                 f.write(b"\n/* 2 */\n")
             else:
                 f.write(b"\n")  # after the end of a picture, the data packs and the manifest
-    subprocess.run(["cmake", "-DWEB_DIR=" + web_dir,
+    subprocess.run(["cmake", "-DWEB_DIR=" + web_dir, "-DFILES=" + ",".join(file_hashes(web_dir)),
                     "-DTEMPLATE=" + os.path.join(SOURCE_DIR, "src", "driver", "web", "sw.js.in"),
                     "-P", os.path.join(SOURCE_DIR, "src", "driver", "web", "StampWorker.cmake")], check=True)
 
