@@ -197,8 +197,10 @@
     },
   };
   window.player = player;
-  const controls = window.showControls(player, window.showSharing(player));
-  const session = window.showMediaSession(player);
+  // A ?at= frame never plays: it has nothing to share and nothing for the system's media controls.
+  const frameOnly = at !== null;
+  const controls = window.showControls(player, frameOnly ? () => {} : window.showSharing(player));
+  const session = frameOnly ? {start() {}, update() {}, end() {}} : window.showMediaSession(player);
 
   function start() {
     if (!music || started)
