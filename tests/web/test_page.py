@@ -175,15 +175,20 @@ class PlayerTest(unittest.TestCase):
                     self.assertEqual(page.evaluate("player.tick"), before + ticks)
                     self.assertEqual(page.evaluate("location.hash"),
                                      "#t=%g" % round((before + ticks) * TICK_SECONDS, 3))
-            # Keys that go to a place of their own: a tenth of the show, the last frame, the next scene.
+            # Keys that go to a place of their own, from where the show stands or from a tick sought first:
+            # a tenth of the show, the last frame, the scenes (previous restarts a scene after its first 3 s).
             end, scenes = page.evaluate("[player.timeline.endTick, player.timeline.scenes.map(s => s.firstTick)]")
-            for code, key, key_code, modifiers, tick in [("Digit5", "5", 53, 0, int(end / 2 + 0.5)),  # halves up
-                                                         ("End", "End", 35, 0, end - 1),
-                                                         ("KeyN", "N", 78, SHIFT, scenes[1]),
-                                                         ("Home", "Home", 36, 0, 1)]:
-                with self.subTest(key=key):
-                    if code == "KeyN":
-                        page.evaluate("player.seek(%d)" % (scenes[0] + 5))
+            for code, key, key_code, modifiers, start, tick in [
+                    ("Digit5", "5", 53, 0, None, int(end / 2 + 0.5)),  # halves up
+                    ("End", "End", 35, 0, None, end - 1),
+                    ("KeyN", "N", 78, SHIFT, scenes[0] + 5, scenes[1]),
+                    ("KeyN", "N", 78, SHIFT, scenes[-1] + 5, scenes[-1] + 5),  # none after the last
+                    ("KeyP", "P", 80, SHIFT, scenes[3] + 5, scenes[2]),
+                    ("KeyP", "P", 80, SHIFT, scenes[3] + 200, scenes[3]),
+                    ("Home", "Home", 36, 0, None, 1)]:
+                with self.subTest(key=key, start=start):
+                    if start is not None:
+                        page.evaluate("player.seek(%d)" % start)
                     press(page, code, key, key_code, modifiers)
                     self.assertEqual(page.evaluate("player.tick"), tick)
             press(page, "Space", " ", 32)
@@ -278,7 +283,8 @@ class MediaSessionTest(unittest.TestCase):
             press(page, "KeyS", "s", 83)
             link = "%sindex.html#t=%g" % (url, round(next_scene * TICK_SECONDS, 3))
             self.assertEqual(page.wait_for("navigator.clipboard.readText()", timeout=10), link)
-            self.assertFalse(page.evaluate("document.getElementById('notice').hidden"))
+            self.assertEqual(page.wait_for("document.getElementById('notice').textContent", timeout=10),
+                             "Link to this moment copied")
             press(page, "Slash", "?", 191, SHIFT)
             self.assertIn("copy a link to this moment", page.evaluate("document.getElementById('help').innerText"))
             press(page, "Escape", "Escape", 27)
@@ -371,6 +377,18 @@ def frame_at(page, url, seconds):
     return rgb(io.BytesIO(page.screenshot(WIDTH, HEIGHT)))
 
 
+class FolderIndex(browser.Quiet):
+    """A host that sends index.html only as its folder's address."""
+
+    def do_GET(self):
+        if self.path.split("?")[0] == "/index.html":
+            self.send_response(301)
+            self.send_header("Location", "/" + self.path[len("/index.html"):])
+            self.end_headers()
+        else:
+            super().do_GET()
+
+
 class OfflineTest(unittest.TestCase):
     def test_the_page_installs_and_after_one_visit_plays_with_the_network_cut(self):
         served = []
@@ -401,16 +419,31 @@ class OfflineTest(unittest.TestCase):
             page.reload()
             page.wait_for(READY, timeout=120)
             self.assertTrue(numpy.array_equal(frame_at(page, url, 87), online))
-            self.assertEqual(served[requests_online:], [])
+            # The browser's own check for a new worker is one request that the emulated cut lets through.
+            self.assertEqual([path for path, _ in served[requests_online:] if path != "/sw.js"], [])
+            self.assertEqual(page.errors(), [])
+
+    def test_a_host_that_sends_the_page_from_its_folder_keeps_it_offline(self):
+        with browser.serve(WEB_DIR, handler=FolderIndex) as url, browser.Browser(WIDTH, HEIGHT) as page:
+            page.open(url)
+            page.wait_for(READY, timeout=120)
+            page.wait_for(CONTROLLED, timeout=60)
+            cut_network(page)
+            page.reload()
+            page.wait_for(READY, timeout=120)
             self.assertEqual(page.errors(), [])
 
     def test_a_new_build_replaces_every_file_at_once(self):
-        with tempfile.TemporaryDirectory() as web_dir:
-            web_dir = os.path.join(web_dir, "web")
+        with tempfile.TemporaryDirectory() as host:
+            web_dir = os.path.join(host, "web")
             shutil.copytree(WEB_DIR, web_dir)
-            # A page kept for the back button still counts as open: the new build would wait for it.
-            with browser.serve(web_dir) as url, \
-                    browser.Browser(WIDTH, HEIGHT, ["--disable-features=BackForwardCache"]) as page:
+            shutil.copytree(WEB_DIR, os.path.join(host, "copy"))  # another copy of the page on the same host
+            with browser.serve(host) as root, browser.Browser(WIDTH, HEIGHT) as page:
+                page.page("Page.addScriptToEvaluateOnNewDocument", source=RECORD_BUILDS)
+                page.open(root + "copy/index.html")
+                page.wait_for(READY, timeout=120)
+                page.wait_for(CONTROLLED, timeout=60)
+                url = root + "web/"
                 page.open(url + "index.html")
                 page.wait_for(READY, timeout=120)
                 page.wait_for(CONTROLLED, timeout=60)
@@ -418,24 +451,26 @@ class OfflineTest(unittest.TestCase):
                 new_build(web_dir)
                 new = file_hashes(web_dir)
                 self.assertEqual([path for path in new if new[path] == old[path]], [])
-                # The old build goes on serving whole while the new one arrives beside it.
-                page.open(url + "index.html")
-                page.wait_for(READY, timeout=120)
-                self.assertIsNone(page.evaluate("window.build"))
-                page.wait_for("navigator.serviceWorker.getRegistration().then(r => r.waiting !== null)", timeout=120)
-                self.assertCountEqual(page.evaluate(KEPT).values(), [old, new])
-                # Once no page of the old build is open, the new one takes its place whole.
-                page.open("about:blank")
-                page.open(url + "index.html")
-                page.wait_for(READY, timeout=120)
-                self.assertEqual(page.evaluate("window.build"), 2)
-                page.wait_for("caches.keys().then(names => names.length == 1)", timeout=30)
-                self.assertEqual(list(page.evaluate(KEPT).values()), [new])
+                # A reload still comes whole from the old build; the page on its start screen then lets the
+                # new one, kept whole beside it, take over, and comes back whole from that.
+                page.reload()
+                page.wait_for("window.build === 2 && " + READY, timeout=240)
+                self.assertEqual(page.evaluate("sessionStorage.builds"), "old old old new ")
+                # The old build's cache is gone; the other copy's stays.
+                page.wait_for("caches.keys().then(names => names.length == 2)", timeout=30)
+                in_folder = lambda folder, hashes: {folder + path: hashed for path, hashed in hashes.items()}
+                self.assertCountEqual(page.evaluate(KEPT).values(), [in_folder("web/", new), in_folder("copy/", old)])
                 cut_network(page)
                 page.reload()
                 page.wait_for(READY, timeout=120)
                 self.assertEqual(page.evaluate("window.build"), 2)
                 self.assertEqual(page.errors(), [])
+
+
+# Each page loaded in the tab, in order: "old" or "new" build.
+RECORD_BUILDS = """addEventListener('load', () => {
+  sessionStorage.builds = (sessionStorage.builds || '') + (window.build === 2 ? 'new ' : 'old ');
+});"""
 
 
 def new_build(web_dir):
@@ -450,7 +485,7 @@ def new_build(web_dir):
                 f.write(b"\n/* 2 */\n")
             else:
                 f.write(b"\n")  # after the end of a picture, the data packs and the manifest
-    subprocess.run(["cmake", "-DWEB_DIR=" + web_dir,
+    subprocess.run(["cmake", "-DWEB_DIR=" + web_dir, "-DFILES=" + ",".join(file_hashes(web_dir)),
                     "-DTEMPLATE=" + os.path.join(SOURCE_DIR, "src", "driver", "web", "sw.js.in"),
                     "-P", os.path.join(SOURCE_DIR, "src", "driver", "web", "StampWorker.cmake")], check=True)
 

@@ -40,11 +40,11 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
 
 
 @contextlib.contextmanager
-def serve(directory, served=None):
-    """Serves `directory` on 127.0.0.1 at a free port; yields the base URL. Each request's path and status
-    go into the list `served`, when given."""
+def serve(directory, served=None, handler=Quiet):
+    """Serves `directory` on 127.0.0.1 at a free port with `handler` (a subclass of Quiet); yields the base
+    URL. Each request's path and status go into the list `served`, when given."""
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
-                                             functools.partial(Quiet, directory=directory, served=served))
+                                             functools.partial(handler, directory=directory, served=served))
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:

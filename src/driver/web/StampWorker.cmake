@@ -1,8 +1,8 @@
-# Writes the page's service worker (sw.js) into WEB_DIR from TEMPLATE with the SHA-256 of every other file
-# there, and the cache's name from them all: any change to any file makes a new worker.
-#   cmake -DWEB_DIR=out/web -DTEMPLATE=src/driver/web/sw.js.in -P StampWorker.cmake
-file(GLOB_RECURSE files RELATIVE ${WEB_DIR} ${WEB_DIR}/*)
-list(REMOVE_ITEM files sw.js)
+# Writes the page's service worker (sw.js) into WEB_DIR from TEMPLATE with the SHA-256 of each of the page's
+# FILES (paths below WEB_DIR, separated by commas), and the cache's name from them all: any change to any
+# file makes a new worker.
+#   cmake -DWEB_DIR=out/web -DFILES=index.html,page.js,... -DTEMPLATE=src/driver/web/sw.js.in -P StampWorker.cmake
+string(REPLACE "," ";" files "${FILES}")
 list(SORT files)
 set(entries)
 foreach(file IN LISTS files)

@@ -160,12 +160,6 @@ window.showControls = function (player, shareMoment) {
 
   // The player's keys, by their place on the keyboard (a Shift+ entry wants Shift held), as the help lists
   // them; `always` ones work before the show starts too.
-  const seekBy = seconds => player.seek(player.tick + Math.round(seconds / player.timeline.tickSeconds));
-  const seekScene = step => {
-    const scenes = player.timeline.scenes;
-    const scene = Math.min(scenes.length - 1, Math.max(0, player.sceneAt(player.tick) + step));
-    player.seek(scenes[scene].firstTick);
-  };
   const digitCodes = {};
   for (let digit = 0; digit <= 9; ++digit)
     digitCodes['Digit' + digit] = digitCodes['Numpad' + digit] = digit;
@@ -173,13 +167,13 @@ window.showControls = function (player, shareMoment) {
     {keys: 'Space  K', does: 'play, pause', codes: {Space: null, KeyK: null},
      act: () => player.setPaused(!player.paused)},
     {keys: '\u2190  \u2192', does: kArrowSeconds + ' s back, forward',
-     codes: {ArrowLeft: -kArrowSeconds, ArrowRight: kArrowSeconds}, act: seekBy},
+     codes: {ArrowLeft: -kArrowSeconds, ArrowRight: kArrowSeconds}, act: seconds => player.skip(seconds)},
     {keys: 'J  L', does: kJumpSeconds + ' s back, forward', codes: {KeyJ: -kJumpSeconds, KeyL: kJumpSeconds},
-     act: seekBy},
+     act: seconds => player.skip(seconds)},
     {keys: ',  .', does: 'one frame back, forward (paused)', codes: {Comma: -1, Period: 1},
      act: ticks => player.step(ticks)},
     {keys: 'Shift+P  Shift+N', does: 'previous, next scene', codes: {'Shift+KeyP': -1, 'Shift+KeyN': 1},
-     act: seekScene},
+     act: step => step < 0 ? player.previousScene() : player.nextScene()},
     {keys: 'Home  End', does: 'the start, the last frame', codes: {Home: 0, End: 1},
      act: last => player.seek(last * (player.timeline.endTick - 1))},
     {keys: '0 \u2026 9', does: 'that tenth of the show', codes: digitCodes,

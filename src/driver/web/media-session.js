@@ -5,7 +5,6 @@
 'use strict';
 window.showMediaSession = function (player) {
   const kSkipSeconds = 10;
-  const kRestartSeconds = 3; // "previous" within this long of a scene's start goes to the scene before
   const kArtworkSizes = [96, 192, 256, 512];
   const kSilenceRate = 8000;  // samples a second
   const kSilenceSeconds = 6;  // longer than the 5 s under which a sound counts as a short effect, not media
@@ -38,24 +37,14 @@ window.showMediaSession = function (player) {
   presence.loop = true;
 
   const seconds = tick => tick * player.timeline.tickSeconds;
-  const firstTick = scene => player.timeline.scenes[scene].firstTick;
-  const skip = by => player.seekSeconds(seconds(player.tick) + by);
   const actions = {
     play: () => player.setPaused(false),
     pause: () => player.setPaused(true),
-    seekbackward: details => skip(-(details.seekOffset || kSkipSeconds)),
-    seekforward: details => skip(details.seekOffset || kSkipSeconds),
+    seekbackward: details => player.skip(-(details.seekOffset || kSkipSeconds)),
+    seekforward: details => player.skip(details.seekOffset || kSkipSeconds),
     seekto: details => player.seekSeconds(details.seekTime),
-    previoustrack: () => {
-      const scene = player.sceneAt(player.tick);
-      const restart = seconds(player.tick - firstTick(scene)) > kRestartSeconds || scene === 0;
-      player.seek(firstTick(restart ? scene : scene - 1));
-    },
-    nexttrack: () => {
-      const scene = player.sceneAt(player.tick);
-      if (scene + 1 < player.timeline.scenes.length)
-        player.seek(firstTick(scene + 1));
-    },
+    previoustrack: () => player.previousScene(),
+    nexttrack: () => player.nextScene(),
   };
 
   function setHandlers(handlers) {

@@ -9,6 +9,8 @@
 'use strict';
 (function () {
   const kMusicPath = 'data/muzon_dlya_tarvik.ogg';
+  const kRestartSeconds = 3; // "previous scene" within this long of a scene's start goes to the one before
+  const kTakeOver = 'take over'; // what lets a waiting service worker serve at once (sw.js)
   const params = new URLSearchParams(location.search);
   const at = params.get('at');
   const stage = document.getElementById('stage');
@@ -131,6 +133,22 @@
     seekSeconds(seconds) {
       this.seek(Module._TickNearest(seconds));
     },
+    // By `seconds` of show time, back where negative.
+    skip(seconds) {
+      this.seek(this.tick + Math.round(seconds / timeline.tickSeconds));
+    },
+    // To the start of the scene on the screen, or of the one before within the first seconds of a scene.
+    previousScene() {
+      const scene = this.sceneAt(this.tick);
+      const into = (this.tick - timeline.scenes[scene].firstTick) * timeline.tickSeconds;
+      this.seek(timeline.scenes[into > kRestartSeconds || scene === 0 ? scene : scene - 1].firstTick);
+    },
+    // To the start of the next scene; the last scene has none.
+    nextScene() {
+      const scene = this.sceneAt(this.tick) + 1;
+      if (scene < timeline.scenes.length)
+        this.seek(timeline.scenes[scene].firstTick);
+    },
     // One tick forward or back, while paused.
     step(ticks) {
       if (!this.playing || !paused)
@@ -179,8 +197,10 @@
     },
   };
   window.player = player;
-  const controls = window.showControls(player, window.showSharing(player));
-  const session = window.showMediaSession(player);
+  // A ?at= frame never plays: it has nothing to share and nothing for the system's media controls.
+  const frameOnly = at !== null;
+  const controls = window.showControls(player, frameOnly ? () => {} : window.showSharing(player));
+  const session = frameOnly ? {start() {}, update() {}, end() {}} : window.showMediaSession(player);
 
   function start() {
     if (!music || started)
@@ -217,8 +237,28 @@
   // The page's files kept for the next visit, which then needs no network. The worker fetches them once the
   // page is ready, from what the browser kept of this visit where it can; a ?at= frame leaves it be.
   function keepForOffline() {
-    if ('serviceWorker' in navigator)
-      navigator.serviceWorker.register('sw.js').catch(refused => console.warn('No offline copy: ' + refused));
+    if (!('serviceWorker' in navigator))
+      return;
+    navigator.serviceWorker.register('sw.js').then(registration => {
+      const watch = worker => worker.addEventListener('statechange', () => takeNewBuild(registration));
+      if (registration.installing)
+        watch(registration.installing);
+      registration.addEventListener('updatefound', () => watch(registration.installing));
+      takeNewBuild(registration);
+    }).catch(refused => console.warn('No offline copy: ' + refused));
+  }
+
+  // A new build, kept whole, waits until no page of the old one is open, which an open tab or app window
+  // would put off for ever. While the viewer has not started, this page lets the new build take over and
+  // comes back whole from it.
+  function takeNewBuild(registration) {
+    if (started || !registration.waiting || !navigator.serviceWorker.controller)
+      return;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (!started)
+        location.reload();
+    }, {once: true});
+    registration.waiting.postMessage(kTakeOver);
   }
 
   // Every scene loaded: once the music is decoded too, the viewer may start.
