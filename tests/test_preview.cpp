@@ -360,8 +360,6 @@ TEST(CodeBuildCommands, TheModulesOwnRulesServeWhereTheTreeKnowsTheSources) {
     }
 }
 
-// The music after a seek starts at the sample of the show time on screen, to the sample: the first samples
-// that the mixer plays are the track's samples from there.
 // New scenes start from GL as the show's start left it, whatever the old ones changed beyond ShowGlState: a
 // texture matrix, pushed matrices and attributes, a spot light's cutoff and direction, a material.
 TEST(PreviewGlFreshStart, PutsBackWhatTheScenesChanged) {
@@ -437,6 +435,8 @@ TEST(PreviewResumePoint, IsCheckedAsTheOptionsAre) {
     EXPECT_EQ(read.notice, written.notice);
 }
 
+// The music after a seek starts at the sample of the show time on screen, to the sample: the first samples
+// that the mixer plays are the track's samples from there.
 TEST(PreviewMusic, PlaysFromTheSampleOfTheShowTime) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();

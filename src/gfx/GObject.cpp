@@ -22,20 +22,13 @@ void ReportMissing(const std::string& path) {
     std::fflush(stdout);
 }
 
-// The bound texture's parameters as GL gives a texture made anew.
+// The bound texture's wrapping and filtering as GL gives a texture made anew: all that a scene's
+// SetTexParams sets, and what every GL the show runs on (the browser's too) lets a texture change.
 void ResetTexParams() {
-    constexpr GLfloat kNoBorder[] = {0, 0, 0, 0};
-    constexpr GLfloat kLodSpan = 1000; // GL's widest level of detail range, and its top level
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, kNoBorder);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_LOD, -kLodSpan);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_LOD, kLodSpan);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(kLodSpan));
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_PRIORITY, 1);
 }
 
 } // namespace

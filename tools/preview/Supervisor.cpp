@@ -32,6 +32,7 @@ constexpr const char* kTreeLock = "show-preview.lock"; // in the build tree, hel
 constexpr int kPollMs = 200;
 constexpr auto kStartLimit = std::chrono::seconds(120); // to the first heartbeat: every picture loaded
 constexpr auto kEndGrace = std::chrono::seconds(1);     // after the hang signal, before a kill
+constexpr auto kStoodStill = std::chrono::seconds(2);   // a poll this late: the supervisor itself was stopped
 constexpr int kKeptModules = 2;                         // the newest good one and its fallback
 constexpr int kFailedStarts = 3; // failures before a first heartbeat, in a row, before giving up
 
@@ -45,6 +46,16 @@ bool OwnerGone(const fs::path& folder) {
     std::ifstream in(folder / kOwnerFile);
     pid_t owner = 0;
     return in >> owner && owner > 0 && kill(owner, 0) != 0 && errno == ESRCH;
+}
+
+// Whether `process` is stopped by a signal or held by a debugger ("T" or "t" in its status line).
+bool Stopped(pid_t process) {
+    std::ifstream in("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const std::string::size_type name = line.rfind(')'); // the program's name may hold spaces
+    return name != std::string::npos && name + 2 < line.size() &&
+           (line[name + 2] == 'T' || line[name + 2] == 't');
 }
 
 // The folders of sessions whose supervisor was killed: nothing else ever removes them.
@@ -172,7 +183,7 @@ void Supervisor::Start() {
 
 void Supervisor::Listen() {
     bool hangSignalled = false, stopForwarded = false;
-    Clock::time_point signalledAt;
+    Clock::time_point signalledAt, polled = Clock::now();
     while (fd >= 0) {
         if (stopSignal && !stopForwarded) {
             kill(preview, SIGTERM); // the preview ends as on a request to close its window
@@ -181,6 +192,10 @@ void Supervisor::Listen() {
         pollfd watched{fd, POLLIN, 0};
         if (poll(&watched, 1, kPollMs) > 0)
             Read();
+        // Time that the session stood still, stopped from the terminal or held in a debugger, is no hang.
+        if (Clock::now() - polled > kStoodStill || Stopped(preview))
+            lastBeat = Clock::now();
+        polled = Clock::now();
         const auto quiet = Clock::now() - lastBeat;
         if (!hangSignalled && (beaten ? quiet > std::chrono::seconds(kHangSeconds) : quiet > kStartLimit)) {
             kill(preview, kHangSignal); // it says where it hung, and ends
