@@ -51,7 +51,10 @@ def frames(stream):
         tick, scene = np.frombuffer(place, np.int32)
         if not 0 <= scene < len(scenes):
             raise ValueError("a frame of scene %d, of %d scenes" % (scene, len(scenes)))
-        yield cell, scenes, int(tick), int(scene), np.frombuffer(cells, np.float32).reshape(height, width, 3)
+        light = np.frombuffer(cells, np.float32).reshape(height, width, 3)
+        if not np.all((light >= 0) & (light <= 1)):  # NaN fails both
+            raise ValueError("a frame of tick %d holds light outside 0..1" % tick)
+        yield cell, scenes, int(tick), int(scene), light
 
 
 class ShowFlashes:

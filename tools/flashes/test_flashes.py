@@ -229,7 +229,9 @@ class LightFiles(unittest.TestCase):
         for name, data, status in [("steady", light_stream(flicker(0), 40), 0), ("flickering", flickering, 1),
                                    ("cut inside a frame", flickering[:-100], 2), ("not light", b"P6 1 1\n", 2),
                                    ("not the whole frame", flickering.replace(b" 128 96 ", b" 64 96 ", 1), 2),
-                                   ("a scene not named", flickering.replace(b" case\n", b"\n", 1), 2)]:
+                                   ("a scene not named", flickering.replace(b" case\n", b"\n", 1), 2),
+                                   ("light not a number", flickering[:-4] + np.float32(np.nan).tobytes(), 2),
+                                   ("light past white", flickering[:-4] + np.float32(900).tobytes(), 2)]:
             with self.subTest(name), tempfile.NamedTemporaryFile() as file:
                 file.write(data)
                 file.flush()
