@@ -318,7 +318,9 @@ class EndTest(unittest.TestCase):
                                  " return [box.left + box.width * tick / player.timeline.endTick,"
                                  " box.top + box.height / 2]; })()")
             page.page("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
-            self.assertTrue(page.evaluate("document.getElementById('tip').textContent").startswith(names[5]))
+            # On a busy machine the tip may follow the pointer a while later.
+            page.wait_for("document.getElementById('tip').textContent.startsWith(%s)" % json.dumps(names[5]),
+                          timeout=30)
             # "." on the last frame ends the show; the address stays cleared, and the timeline is gone with it.
             last = page.evaluate("player.seek(player.timeline.endTick - 1), player.tick")
             self.assertEqual(last, page.evaluate("player.timeline.endTick") - 1)
