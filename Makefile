@@ -44,7 +44,7 @@ release-arm64:
 # machine's, its archive played, lintian on its package. Kept out of `make test` (ARM64_CHECKS), as the cross
 # packages and the cross build would take it past its time; a plain ctest skips them with that reason.
 test-arm64: release-arm64 test-build
-	cd $(TEST_BUILD) && VROLP_ARM64_BUILD=$(CURDIR)/$(ARM64_BUILD) SDL_AUDIODRIVER=dummy $(ON_DISPLAY) \
+	cd $(TEST_BUILD) && VROLP_ARM64_BUILD=$(CURDIR)/$(ARM64_BUILD) SDL_AUDIODRIVER=dummy \
 		ctest --output-on-failure -R $(ARM64_CHECKS)
 
 test-build:
