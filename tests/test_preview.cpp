@@ -353,11 +353,36 @@ TEST(CodeBuildCommands, TheModulesOwnRulesServeWhereTheTreeKnowsTheSources) {
             SceneCode(sources, c.tree, fixture.Root().string()).BuildCommand(c.target, c.saved);
         EXPECT_EQ(command.find("show-scenes.dir/build.make") != std::string::npos, c.ownRules) << command;
         EXPECT_EQ(command.find("cmake --build") != std::string::npos, !c.ownRules) << command;
-        // Saved while a compile of it ran, a file is older than its object: make takes it as new all the
-        // same.
-        for (const std::string& path : c.saved)
-            EXPECT_EQ(command.find("-W '" + path + "'") != std::string::npos, c.tree == makefiles) << command;
     }
+}
+
+// Saved while a compile read it, a file is older than the object that the compile wrote: every object whose
+// compile read a saved file goes, in the module's rules and in the whole program's (make below make) alike,
+// and the next build compiles it whatever the times say; the others stay.
+TEST(CodeBuildCommands, ObjectsThatReadASavedFileAreForgotten) {
+    FixtureDir fixture;
+    const std::string sources = fixture.Root().string() + "/sources/",
+                      tree = fixture.Root().string() + "/tree/";
+    const std::string gfx = sources + "src/gfx/GObject.h", scene = sources + "src/scenes/CCredits.cpp";
+    const struct {
+        const char* object;
+        std::string read;
+        bool forgotten;
+    } objects[] = {
+        {"rendercore.dir/src/gfx/GObject.cpp.o", sources + "src/gfx/GObject.cpp \\\n " + gfx, true},
+        {"show-scenes.dir/src/scenes/CCredits.cpp.o", scene + " " + gfx, true},
+        {"show-scenes.dir/src/scenes/CTunnel.cpp.o", sources + "src/scenes/CTunnel.cpp", false},
+    };
+    for (const auto& o : objects) {
+        fs::create_directories(fs::path(tree + o.object).parent_path());
+        std::ofstream(tree + o.object) << "";
+        std::ofstream(tree + o.object + ".d") << o.object << ": " << o.read << "\n";
+    }
+    ForgetObjects(tree, {gfx});
+    for (const auto& o : objects)
+        EXPECT_EQ(fs::exists(tree + o.object), !o.forgotten) << o.object;
+    ForgetObjects(tree, {sources + "src/scenes/CTunnel.cpp"});
+    EXPECT_FALSE(fs::exists(tree + objects[2].object));
 }
 
 // New scenes start from GL as the show's start left it, whatever the old ones changed beyond ShowGlState: a
@@ -425,6 +450,7 @@ TEST(PreviewResumePoint, IsCheckedAsTheOptionsAre) {
     written.tick = 120, written.paused = true, written.windowWidth = 800, written.windowHeight = 600;
     written.module = "/tmp/scenes-3.so";
     written.notice = "back on the last good code";
+    written.programBehind = true;
     FixtureDir fixture;
     ASSERT_TRUE(WriteResumePoint(fixture.Path("resume"), written));
     ResumePoint read;
@@ -433,6 +459,7 @@ TEST(PreviewResumePoint, IsCheckedAsTheOptionsAre) {
     EXPECT_EQ(PositionLine(read), PositionLine(written));
     EXPECT_EQ(read.module, written.module);
     EXPECT_EQ(read.notice, written.notice);
+    EXPECT_TRUE(read.programBehind);
 }
 
 // The music after a seek starts at the sample of the show time on screen, to the sample: the first samples

@@ -29,9 +29,13 @@ bool SceneCode::RulesBuild(const std::set<std::string>& saved) const {
 }
 
 std::string SceneCode::BuildCommand(const std::string& target, const std::set<std::string>& saved) const {
-    const std::string newFiles = fs::exists(fs::path(buildDir) / "Makefile") ? TakenAsNew(saved) : "";
-    return target == kModuleTarget && RulesBuild(saved) ? TargetRulesCommand(buildDir, kModuleRules, newFiles)
-                                                        : WholeBuildCommand(buildDir, target, newFiles);
+    return target == kModuleTarget && RulesBuild(saved) ? TargetRulesCommand(buildDir, kModuleRules)
+                                                        : WholeBuildCommand(buildDir, target);
+}
+
+bool SceneCode::StartBuild(const std::string& target, const std::set<std::string>& saved) {
+    ForgetObjects(buildDir, saved);
+    return build.Start(target, BuildCommand(target, saved));
 }
 
 std::unique_ptr<SceneModule> SceneCode::LoadBuilt(std::string& error) {
