@@ -326,8 +326,9 @@ TEST(CodeBuildErrors, FirstErrorNamesTheFileFromTheSourcesTop) {
         EXPECT_EQ(FirstError(c.output, sources), c.first) << c.output;
 }
 
-// The module is built by its own rules only where the tree of makefiles already builds every scene source
-// saved; a new source, the preview itself or another kind of tree takes the whole build tool.
+// The module is built by its own rules where the tree is one of makefiles, after a configure of the tree
+// where a scene source saved is new or gone; the preview itself or another kind of tree takes the whole
+// build tool.
 TEST(CodeBuildCommands, TheModulesOwnRulesServeWhereTheTreeKnowsTheSources) {
     FixtureDir fixture;
     const std::string sources = fixture.Root().string() + "/sources", scenes = sources + "/src/scenes/",
@@ -335,24 +336,29 @@ TEST(CodeBuildCommands, TheModulesOwnRulesServeWhereTheTreeKnowsTheSources) {
     fs::create_directories(makefiles + "/tools/preview/CMakeFiles/show-scenes.dir");
     std::ofstream(makefiles + "/Makefile") << "all:\n";
     std::ofstream(makefiles + "/tools/preview/CMakeFiles/show-scenes.dir/build.make")
-        << "show-scenes.dir/CCredits.cpp.o: " << scenes << "CCredits.cpp\n";
+        << "show-scenes.dir/CCredits.cpp.o: " << scenes << "CCredits.cpp\n"
+        << "show-scenes.dir/CGone.cpp.o: " << scenes << "CGone.cpp\n";
+    fs::create_directories(scenes);
+    std::ofstream(scenes + "CCredits.cpp") << "";
     const std::string module = SceneCode::kModuleTarget;
     const struct {
         std::string tree, target;
         std::set<std::string> saved;
-        bool ownRules;
+        bool ownRules, configures;
     } cases[] = {
-        {makefiles, module, {scenes + "CCredits.cpp"}, true},
-        {makefiles, module, {scenes + "CCredits.h", scenes + "CCredits.cpp"}, true},
-        {makefiles, module, {scenes + "CCredits.cpp", scenes + "Stars.cpp"}, false},
-        {makefiles, "show-preview", {}, false},
-        {fixture.Root().string() + "/other", module, {scenes + "CCredits.cpp"}, false},
+        {makefiles, module, {scenes + "CCredits.cpp"}, true, false},
+        {makefiles, module, {scenes + "CCredits.h", scenes + "CCredits.cpp"}, true, false},
+        {makefiles, module, {scenes + "CCredits.cpp", scenes + "Stars.cpp"}, true, true},
+        {makefiles, module, {scenes + "CGone.cpp"}, true, true},
+        {makefiles, "show-preview", {}, false, false},
+        {fixture.Root().string() + "/other", module, {scenes + "CCredits.cpp"}, false, false},
     };
     for (const auto& c : cases) {
         const std::string command =
             SceneCode(sources, c.tree, fixture.Root().string()).BuildCommand(c.target, c.saved);
         EXPECT_EQ(command.find("show-scenes.dir/build.make") != std::string::npos, c.ownRules) << command;
         EXPECT_EQ(command.find("cmake --build") != std::string::npos, !c.ownRules) << command;
+        EXPECT_EQ(command.find("cmake . &&") != std::string::npos, c.configures) << command;
     }
 }
 

@@ -133,6 +133,15 @@ std::string TargetRulesCommand(const std::string& buildDir, const std::string& r
            Quoted(rulesDir + "/build") + " -j" + std::to_string(kBuildJobs);
 }
 
+std::string ConfigureCommand(const std::string& buildDir, const std::string& rulesDir) {
+    const std::string flags = Quoted(rulesDir + "/flags.make"), kept = Quoted(rulesDir + "/flags.kept"),
+                      before = Quoted(rulesDir + "/flags.before"), after = Quoted(rulesDir + "/flags.after");
+    const std::string bare = "sed '/^#/d;/^$/d' "; // the flags without comments and blank lines
+    return "cd " + Quoted(buildDir) + " && cp -p " + flags + " " + kept + " && cmake . && " + bare + kept +
+           " >" + before + " && " + bare + flags + " >" + after + " && { ! cmp -s " + before + " " + after +
+           " || touch -r " + kept + " " + flags + "; } && rm " + kept + " " + before + " " + after;
+}
+
 void ForgetObjects(const std::string& buildDir, const std::set<std::string>& saved) {
     if (saved.empty())
         return;
@@ -154,7 +163,7 @@ void ForgetObjects(const std::string& buildDir, const std::set<std::string>& sav
 CodeBuild::~CodeBuild() {
     if (thread.joinable()) {
         if (!done)
-            kill(-group, SIGKILL); // a quit waits for no compile
+            kill(-group, SIGTERM); // make removes what it was making, which a kill would leave half written
         thread.join();
     }
 }

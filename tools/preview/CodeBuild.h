@@ -36,6 +36,11 @@ std::string FirstError(const std::string& output, const std::string& sourceDir);
 // makefiles, the target's own rules in `rulesDir` (its folder of rules in the tree), which skip that check.
 std::string WholeBuildCommand(const std::string& buildDir, const std::string& target);
 std::string TargetRulesCommand(const std::string& buildDir, const std::string& rulesDir);
+// The tree configured again, so that the target's rules take in a source file made or removed, without
+// compiling the target's other sources again: the build tool rewrites the target's flags file, which has a
+// comment line for each source, and every object depends on that file; it gets its old time back when
+// nothing but those comments and blank lines changed.
+std::string ConfigureCommand(const std::string& buildDir, const std::string& rulesDir);
 // Removes from the build tree `buildDir` every object whose compile read one of `saved` (as its compiler's
 // list of what it read says), so that the next build compiles them whatever the times say: a file saved
 // while its compile ran is older than the object that the compile wrote, and the build tool, make below

@@ -22,8 +22,9 @@ public:
     std::string StampsFile() const { return sessionDir + "/sources"; }
     CodeBuild& Build() { return build; }
     // The command that builds `target`, the module or the preview itself, `saved` the sources saved since
-    // the last build began. The module's own rules serve where the tree is one of makefiles that already
-    // builds every one of them: they skip the whole tool's check of the tree, most of a second.
+    // the last build began. The module's own rules serve where the tree is one of makefiles: they skip the
+    // whole tool's check of the tree, most of a second; a scene source made or removed has the tree
+    // configured again before them.
     std::string BuildCommand(const std::string& target, const std::set<std::string>& saved) const;
     // Starts that build, with every object compiled from one of `saved` removed first (ForgetObjects).
     bool StartBuild(const std::string& target, const std::set<std::string>& saved);
@@ -34,8 +35,6 @@ public:
     static constexpr const char* kModuleTarget = "show-scenes";
 
 private:
-    bool RulesBuild(const std::set<std::string>& saved) const;
-
     std::string sourceDir, buildDir, sessionDir;
     int generation = 0; // of the copies loaded: a name is never loaded twice, a copy may be gone meanwhile
     CodeBuild build;

@@ -334,7 +334,7 @@ void Supervisor::Quit() {
 
 void Supervisor::EndBuild() {
     if (buildGroup > 0)
-        kill(-buildGroup, SIGKILL);
+        kill(-buildGroup, SIGTERM); // make removes what it was making, which a kill would leave half written
     buildGroup = 0;
 }
 
