@@ -322,6 +322,13 @@ TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
         Said(preview, "new scene code at tick " + std::to_string(later));
         EXPECT_EQ(PixelsOff(GrabbedAs(preview, fixed), fixed, kNoticeRows), 0) << failure.code;
     }
+    // A new scene source joins the module's rules by a configure of the tree: no other scene file is compiled
+    // again (the build tool rewrites a flags file that every object depends on).
+    const auto compiled = fs::last_write_time(object);
+    std::ofstream(copy / "src/scenes/SceneHelper.cpp") << "int SceneHelper() {\n    return 1;\n}\n";
+    Said(preview, "new scene code at tick " + std::to_string(later));
+    EXPECT_EQ(fs::last_write_time(object), compiled);
+
     // Escape while new scene code hangs in Draw ends the session, long before the hang would be seen.
     const fs::path module = build / "show-scenes.so";
     const auto built = fs::last_write_time(module);
