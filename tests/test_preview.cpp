@@ -326,8 +326,9 @@ TEST(CodeBuildErrors, FirstErrorNamesTheFileFromTheSourcesTop) {
         EXPECT_EQ(FirstError(c.output, sources), c.first) << c.output;
 }
 
-// The module is built by its own rules only where the tree of makefiles already builds every scene source
-// saved; a new source, the preview itself or another kind of tree takes the whole build tool.
+// The module is built by its own rules where the tree is one of makefiles, after a configure of the tree
+// where a scene source saved is new or gone; the preview itself or another kind of tree takes the whole
+// build tool.
 TEST(CodeBuildCommands, TheModulesOwnRulesServeWhereTheTreeKnowsTheSources) {
     FixtureDir fixture;
     const std::string sources = fixture.Root().string() + "/sources", scenes = sources + "/src/scenes/",
@@ -335,29 +336,59 @@ TEST(CodeBuildCommands, TheModulesOwnRulesServeWhereTheTreeKnowsTheSources) {
     fs::create_directories(makefiles + "/tools/preview/CMakeFiles/show-scenes.dir");
     std::ofstream(makefiles + "/Makefile") << "all:\n";
     std::ofstream(makefiles + "/tools/preview/CMakeFiles/show-scenes.dir/build.make")
-        << "show-scenes.dir/CCredits.cpp.o: " << scenes << "CCredits.cpp\n";
+        << "show-scenes.dir/CCredits.cpp.o: " << scenes << "CCredits.cpp\n"
+        << "show-scenes.dir/CGone.cpp.o: " << scenes << "CGone.cpp\n";
+    fs::create_directories(scenes);
+    std::ofstream(scenes + "CCredits.cpp") << "";
     const std::string module = SceneCode::kModuleTarget;
     const struct {
         std::string tree, target;
         std::set<std::string> saved;
-        bool ownRules;
+        bool ownRules, configures;
     } cases[] = {
-        {makefiles, module, {scenes + "CCredits.cpp"}, true},
-        {makefiles, module, {scenes + "CCredits.h", scenes + "CCredits.cpp"}, true},
-        {makefiles, module, {scenes + "CCredits.cpp", scenes + "Stars.cpp"}, false},
-        {makefiles, "show-preview", {}, false},
-        {fixture.Root().string() + "/other", module, {scenes + "CCredits.cpp"}, false},
+        {makefiles, module, {scenes + "CCredits.cpp"}, true, false},
+        {makefiles, module, {scenes + "CCredits.h", scenes + "CCredits.cpp"}, true, false},
+        {makefiles, module, {scenes + "CCredits.cpp", scenes + "Stars.cpp"}, true, true},
+        {makefiles, module, {scenes + "CGone.cpp"}, true, true},
+        {makefiles, "show-preview", {}, false, false},
+        {fixture.Root().string() + "/other", module, {scenes + "CCredits.cpp"}, false, false},
     };
     for (const auto& c : cases) {
         const std::string command =
             SceneCode(sources, c.tree, fixture.Root().string()).BuildCommand(c.target, c.saved);
         EXPECT_EQ(command.find("show-scenes.dir/build.make") != std::string::npos, c.ownRules) << command;
         EXPECT_EQ(command.find("cmake --build") != std::string::npos, !c.ownRules) << command;
-        // Saved while a compile of it ran, a file is older than its object: make takes it as new all the
-        // same.
-        for (const std::string& path : c.saved)
-            EXPECT_EQ(command.find("-W '" + path + "'") != std::string::npos, c.tree == makefiles) << command;
+        EXPECT_EQ(command.find("cmake . &&") != std::string::npos, c.configures) << command;
     }
+}
+
+// Saved while a compile read it, a file is older than the object that the compile wrote: every object whose
+// compile read a saved file goes, in the module's rules and in the whole program's (make below make) alike,
+// and the next build compiles it whatever the times say; the others stay.
+TEST(CodeBuildCommands, ObjectsThatReadASavedFileAreForgotten) {
+    FixtureDir fixture;
+    const std::string sources = fixture.Root().string() + "/sources/",
+                      tree = fixture.Root().string() + "/tree/";
+    const std::string gfx = sources + "src/gfx/GObject.h", scene = sources + "src/scenes/CCredits.cpp";
+    const struct {
+        const char* object;
+        std::string read;
+        bool forgotten;
+    } objects[] = {
+        {"rendercore.dir/src/gfx/GObject.cpp.o", sources + "src/gfx/GObject.cpp \\\n " + gfx, true},
+        {"show-scenes.dir/src/scenes/CCredits.cpp.o", scene + " " + gfx, true},
+        {"show-scenes.dir/src/scenes/CTunnel.cpp.o", sources + "src/scenes/CTunnel.cpp", false},
+    };
+    for (const auto& o : objects) {
+        fs::create_directories(fs::path(tree + o.object).parent_path());
+        std::ofstream(tree + o.object) << "";
+        std::ofstream(tree + o.object + ".d") << o.object << ": " << o.read << "\n";
+    }
+    ForgetObjects(tree, {gfx});
+    for (const auto& o : objects)
+        EXPECT_EQ(fs::exists(tree + o.object), !o.forgotten) << o.object;
+    ForgetObjects(tree, {sources + "src/scenes/CTunnel.cpp"});
+    EXPECT_FALSE(fs::exists(tree + objects[2].object));
 }
 
 // New scenes start from GL as the show's start left it, whatever the old ones changed beyond ShowGlState: a
@@ -425,6 +456,7 @@ TEST(PreviewResumePoint, IsCheckedAsTheOptionsAre) {
     written.tick = 120, written.paused = true, written.windowWidth = 800, written.windowHeight = 600;
     written.module = "/tmp/scenes-3.so";
     written.notice = "back on the last good code";
+    written.programBehind = true;
     FixtureDir fixture;
     ASSERT_TRUE(WriteResumePoint(fixture.Path("resume"), written));
     ResumePoint read;
@@ -433,6 +465,7 @@ TEST(PreviewResumePoint, IsCheckedAsTheOptionsAre) {
     EXPECT_EQ(PositionLine(read), PositionLine(written));
     EXPECT_EQ(read.module, written.module);
     EXPECT_EQ(read.notice, written.notice);
+    EXPECT_TRUE(read.programBehind);
 }
 
 // The music after a seek starts at the sample of the show time on screen, to the sample: the first samples

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,23 @@ TEST(PreviewProcess, AScriptedSessionEndsWithEscape) {
     EXPECT_EQ(preview.Output(), "");
     EXPECT_TRUE(fs::exists(fixture.Path("notes/todo.txt")));
     EXPECT_TRUE(fs::is_empty(fixture.Path("tmp")));
+
+    // A terminal closed under the session ends it as cleanly.
+    ShowProcess hungUp({"TMPDIR=" + fixture.Path("tmp")}, "./preview", fixture.Root().string(),
+                       fixture.Path("stdout.txt"));
+    ASSERT_TRUE(PressKeysWhenShown(hungUp, "space"));
+    kill(hungUp.Pid(), SIGHUP);
+    EXPECT_EQ(hungUp.Wait(std::chrono::seconds(60)), 128 + SIGHUP);
+    EXPECT_TRUE(fs::is_empty(fixture.Path("tmp")));
+}
+
+// A temporary folder that cannot hold a session, or that lets no program run from it, is named with the
+// reason.
+TEST(PreviewProcess, AnUnusableTemporaryFolderIsNamed) {
+    FixtureDir fixture;
+    std::string out;
+    EXPECT_EQ(Shell("TMPDIR=" + fixture.Path("gone") + " " SHOW_PREVIEW_BINARY " --muted 2>&1", &out), 1);
+    EXPECT_NE(out.find("cannot use the temporary folder " + fixture.Path("gone")), std::string::npos) << out;
 }
 
 TEST(PreviewProcess, BadOptionsAreRefused) {
@@ -293,17 +311,35 @@ TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
          "stopped with a hang"},
     };
     const std::string at = "const uint32_t t = GetTime();";
+    // The fix is saved while the preview starts again, before the new one watches: it finds it all the same.
     for (const Failure& failure : failures) {
         Edit(at, at + "\n    " + failure.code);
         const std::string crashed = Said(preview, "back on the last good code");
         EXPECT_NE(crashed.find(failure.said), std::string::npos) << crashed;
         EXPECT_NE(crashed.find("in scene 4 CCredits (drawn)"), std::string::npos) << crashed;
-        Said(preview, "on again at tick " + std::to_string(later));
-        EXPECT_EQ(PixelsOff(GrabbedAs(preview, fixed), fixed, kNoticeRows), 0) << failure.code;
         Edit(at + "\n    " + failure.code, at);
+        Said(preview, "on again at tick " + std::to_string(later));
         Said(preview, "new scene code at tick " + std::to_string(later));
+        EXPECT_EQ(PixelsOff(GrabbedAs(preview, fixed), fixed, kNoticeRows), 0) << failure.code;
     }
+    // A new scene source joins the module's rules by a configure of the tree: no other scene file is compiled
+    // again (the build tool rewrites a flags file that every object depends on).
+    const auto compiled = fs::last_write_time(object);
+    std::ofstream(copy / "src/scenes/SceneHelper.cpp") << "int SceneHelper() {\n    return 1;\n}\n";
+    Said(preview, "new scene code at tick " + std::to_string(later));
+    EXPECT_EQ(fs::last_write_time(object), compiled);
+
+    // Escape while new scene code hangs in Draw ends the session, long before the hang would be seen.
+    const fs::path module = build / "show-scenes.so";
+    const auto built = fs::last_write_time(module);
+    Edit(at, at + "\n    for (volatile int spin = 0;; spin = spin + 1) {\n    }");
+    const auto buildDeadline = std::chrono::steady_clock::now() + kBuildWait;
+    while (fs::last_write_time(module) == built && std::chrono::steady_clock::now() < buildDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::seconds(1)); // loaded, and drawing
     ASSERT_TRUE(PressKeysWhenShown(preview, "Escape"));
     EXPECT_EQ(preview.Wait(std::chrono::seconds(60)), 0);
-    EXPECT_EQ(preview.Output().find(kGlErrorPrefix), std::string::npos) << preview.Output();
+    const std::string output = preview.Output();
+    EXPECT_EQ(output.find("a hang", heard), std::string::npos) << output;
+    EXPECT_EQ(output.find(kGlErrorPrefix), std::string::npos) << output;
 }

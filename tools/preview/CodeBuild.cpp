@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int kBuildJobs = 2;
+constexpr const char* kReadListEnd = ".o.d"; // the compiler's list of the files that a compile read
 
 bool Under(const std::string& path, const std::string& directory) {
     return path.compare(0, directory.size(), directory) == 0;
@@ -118,32 +120,50 @@ std::string FirstError(const std::string& output, const std::string& sourceDir) 
     return fallback.empty() ? "the build failed (the terminal has its output)" : fallback;
 }
 
-std::string WholeBuildCommand(const std::string& buildDir, const std::string& target,
-                              const std::string& makeFlags) {
+std::string WholeBuildCommand(const std::string& buildDir, const std::string& target) {
     return "cmake --build " + Quoted(buildDir) + " --target " + Quoted(target) + " -j" +
-           std::to_string(kBuildJobs) + (makeFlags.empty() ? "" : " --" + makeFlags);
+           std::to_string(kBuildJobs);
 }
 
-std::string TargetRulesCommand(const std::string& buildDir, const std::string& rulesDir,
-                               const std::string& makeFlags) {
+std::string TargetRulesCommand(const std::string& buildDir, const std::string& rulesDir) {
     const std::string rules = "make -f " + Quoted(rulesDir + "/build.make") + " ";
     // `depend` takes in the headers that the compiler found at the last build, so that a saved header
     // rebuilds what includes it.
     return "cd " + Quoted(buildDir) + " && " + rules + Quoted(rulesDir + "/depend") + " && " + rules +
-           Quoted(rulesDir + "/build") + " -j" + std::to_string(kBuildJobs) + makeFlags;
+           Quoted(rulesDir + "/build") + " -j" + std::to_string(kBuildJobs);
 }
 
-std::string TakenAsNew(const std::set<std::string>& saved) {
-    std::string flags;
-    for (const std::string& path : saved)
-        flags += " -W " + Quoted(path);
-    return flags;
+std::string ConfigureCommand(const std::string& buildDir, const std::string& rulesDir) {
+    const std::string flags = Quoted(rulesDir + "/flags.make"), kept = Quoted(rulesDir + "/flags.kept"),
+                      before = Quoted(rulesDir + "/flags.before"), after = Quoted(rulesDir + "/flags.after");
+    const std::string bare = "sed '/^#/d;/^$/d' "; // the flags without comments and blank lines
+    return "cd " + Quoted(buildDir) + " && cp -p " + flags + " " + kept + " && cmake . && " + bare + kept +
+           " >" + before + " && " + bare + flags + " >" + after + " && { ! cmp -s " + before + " " + after +
+           " || touch -r " + kept + " " + flags + "; } && rm " + kept + " " + before + " " + after;
+}
+
+void ForgetObjects(const std::string& buildDir, const std::set<std::string>& saved) {
+    if (saved.empty())
+        return;
+    std::error_code failure;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(buildDir, failure)) {
+        const std::string readList = entry.path().string(); // "x.cpp.o.d" beside "x.cpp.o"
+        if (!EndsWith(readList, kReadListEnd))
+            continue;
+        std::ifstream in(readList);
+        std::string word;
+        in >> word; // the object, "x.cpp.o:"
+        while (in >> word && !saved.count(word)) {
+        }
+        if (in)
+            std::filesystem::remove(readList.substr(0, readList.size() - 2), failure);
+    }
 }
 
 CodeBuild::~CodeBuild() {
     if (thread.joinable()) {
         if (!done)
-            kill(-group, SIGTERM);
+            kill(-group, SIGTERM); // make removes what it was making, which a kill would leave half written
         thread.join();
     }
 }
@@ -175,8 +195,9 @@ bool CodeBuild::Start(const std::string& target, const std::string& command) {
     }
     group = tool;
     done = false;
+    began = std::chrono::steady_clock::now();
     thread = std::thread([this, target, tool, from = output[0]] {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = began;
         BuildResult built{target, false, "", 0};
         char chunk[4096];
         for (ssize_t got; (got = read(from, chunk, sizeof chunk)) != 0;)
@@ -190,17 +211,20 @@ bool CodeBuild::Start(const std::string& target, const std::string& command) {
         }
         built.built = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         built.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            result = std::move(built);
-            done = true;
-        }
+        result = std::move(built);
+        done = true; // after the result: TakeResult joins this thread before it reads it
         PostBuilt();
     });
     return true;
 }
 
+int CodeBuild::Seconds() const {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count());
+}
+
 BuildResult CodeBuild::TakeResult() {
-    std::lock_guard<std::mutex> lock(mutex);
+    if (thread.joinable())
+        thread.join(); // it has ended: nothing is left to wait for
     return std::move(result);
 }

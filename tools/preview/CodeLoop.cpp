@@ -9,6 +9,7 @@
 namespace {
 
 constexpr const char* kProgramTarget = "show-preview";
+constexpr size_t kLoadedModules = 2; // the one that plays and the one before it; older ones are unloaded
 
 } // namespace
 
@@ -39,21 +40,26 @@ ResumePoint CodeLoop::Here() const {
 void CodeLoop::SourcesChanged(const std::set<std::string>& paths) {
     if (!code)
         return;
+    Note(paths);
+    StartBuild();
+}
+
+void CodeLoop::Note(const std::set<std::string>& paths) {
     for (const std::string& path : paths) {
         const CodeChange change = ClassifyChange(path, code->SourceDir());
         if (change != CodeChange::None)
             saved.insert(path);
-        if (change == CodeChange::Program)
+        if (change == CodeChange::Program || (change == CodeChange::Scenes && programBehind))
             pending = kProgramTarget;
         else if (change == CodeChange::Scenes && pending.empty())
             pending = SceneCode::kModuleTarget;
     }
-    StartBuild();
 }
 
 void CodeLoop::StartBuild() {
     if (pending.empty() || code->Build().Running())
         return;
+    builtFrom = TakeStamps(code->Roots()); // before the build reads a file
     if (!code->StartBuild(pending, saved)) {
         std::puts("show-preview: cannot start the build tool");
         return;
@@ -68,13 +74,27 @@ std::string CodeLoop::Status(bool building) const {
     // The program's failure comes first: it holds the scenes too.
     const auto failure = failures.count(kProgramTarget) ? failures.find(kProgramTarget) : failures.begin();
     std::string text = failure == failures.end() ? "" : "build failed: " + failure->second;
-    if (building)
-        text += text.empty() ? "building..." : " (building again)";
+    if (building) {
+        const std::string seconds = std::to_string(code->Build().Seconds()) + " s";
+        text += text.empty() ? "building... " + seconds : " (building again, " + seconds + ")";
+    }
     return text;
+}
+
+void CodeLoop::ShowProgress() {
+    if (!code || !code->Build().Running())
+        return;
+    const std::string text = Status(true);
+    if (text != preview->Notice())
+        preview->Notify(text);
 }
 
 void CodeLoop::Built() {
     const BuildResult result = code->Build().TakeResult();
+    SayToSupervisor(std::string(Say::kBuild) + " 0"); // its group is gone
+    // A source saved while the build ran may be missing from what it built, whether the watch has told it
+    // yet or not: it builds again.
+    Note(ChangedSince(builtFrom, TakeStamps(code->Roots())));
     if (!pending.empty()) { // saved again meanwhile: only the newest sources count
         if (result.target == kProgramTarget)
             pending = kProgramTarget; // which holds the scenes too
@@ -90,6 +110,9 @@ void CodeLoop::Built() {
         return;
     }
     failures.erase(result.target);
+    if (!WriteStamps(code->StampsFile(), builtFrom))
+        std::printf("show-preview: cannot write %s: saves during a start anew may go unseen\n",
+                    code->StampsFile().c_str());
     if (result.target == SceneCode::kModuleTarget) {
         Swap(result.seconds);
         return;
@@ -117,6 +140,8 @@ void CodeLoop::Swap(double buildSeconds) {
     }
     NoteSceneNames(*show);
     SayToSupervisor(std::string(Say::kPlaying) + " " + modules.back()->Path());
+    if (modules.size() > kLoadedModules) // none of their scenes is left
+        modules.erase(modules.begin(), modules.end() - kLoadedModules);
     std::printf("show-preview: new scene code at tick %d (built in %.1f s)\n", show->Tick(), buildSeconds);
     preview->Notify(Status(false));
 }

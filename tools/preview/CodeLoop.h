@@ -5,6 +5,7 @@
 #include "PreviewShow.h"
 #include "ResumePoint.h"
 #include "SceneCode.h"
+#include "SourceStamps.h"
 
 #include <algorithm>
 #include <map>
@@ -27,8 +28,13 @@ public:
     bool Watching() const { return code != nullptr; }
 
     void Watch(std::unique_ptr<SceneCode> trees) { code = std::move(trees); }
+    // The program built last failed and an older one plays: any save builds the program again.
+    void ProgramBehind() { programBehind = true; }
     void SourcesChanged(const std::set<std::string>& paths);
-    void Built();
+    bool BuildEnded() { return code->Build().Finished(); }
+    void Built(); // once BuildEnded()
+    // While a build runs, the notice over the frame counts its seconds.
+    void ShowProgress();
     // A window made smaller by hand than the options take starts again at their smallest.
     void Resized(int w, int h) { width = std::max(w, kMinWindowSide), height = std::max(h, kMinWindowSide); }
     ResumePoint Here() const;
@@ -36,9 +42,10 @@ public:
     bool Rebuilt() const { return rebuilt; }
 
 private:
+    void Note(const std::set<std::string>& paths); // what each saved file asks for
     void StartBuild();
     // What the code loop says over the frame: the first error of a target that failed to build until it
-    // builds, and that a build runs.
+    // builds, and that a build runs, for how long.
     std::string Status(bool building) const;
     void Swap(double buildSeconds);
 
@@ -49,7 +56,9 @@ private:
     std::unique_ptr<SceneCode> code;
     std::vector<std::unique_ptr<SceneModule>> modules; // loaded, oldest first; the last plays
     bool rebuilt = false;
+    bool programBehind = false;
     std::map<std::string, std::string> failures; // target -> its first error, until it builds
     std::string pending;                         // the target to build once the running build ends
     std::set<std::string> saved;                 // the sources saved since the last build began
+    Stamps builtFrom;                            // the sources as the running build found them at its start
 };

@@ -9,7 +9,6 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -87,37 +86,33 @@ void DataWatch::Watch(const std::string& directory, bool made) {
     }
 }
 
+void DataWatch::ChangedSince(const Stamps& earlier, const std::vector<std::string>& roots) {
+    const std::set<std::string> changed = ::ChangedSince(earlier, TakeStamps(roots));
+    if (changed.empty())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        changes.insert(changed.begin(), changed.end());
+    }
+    PostDataChanged();
+}
+
 void DataWatch::Changed(const std::string& path) {
-    struct stat status {};
-    const Stamp stamp =
-        stat(path.c_str(), &status) == 0
-            ? Stamp{status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec, status.st_size}
-            : Stamp{-1, -1};
+    const Stamp stamp = StampFile(path);
     std::lock_guard<std::mutex> lock(mutex);
     seen[path] = stamp;
     changes.insert(path);
 }
 
 void DataWatch::Rescan() {
-    std::map<std::string, Stamp> now;
-    for (const std::string& root : roots) {
-        std::error_code failure;
-        for (const auto& entry : fs::recursive_directory_iterator(root, failure)) {
-            struct stat status {};
-            if (entry.is_regular_file() && stat(entry.path().c_str(), &status) == 0)
-                now[entry.path().string()] = {status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec,
-                                              status.st_size};
-        }
-    }
+    Stamps now = TakeStamps(roots);
     std::lock_guard<std::mutex> lock(mutex);
-    for (const auto& [path, stamp] : now) {
-        const auto before = seen.find(path);
-        if (before == seen.end() || before->second != stamp)
-            changes.insert(path);
-    }
+    Stamps known; // a file removed since its change was seen is no change again
     for (const auto& [path, stamp] : seen)
-        if (stamp.first >= 0 && !now.count(path))
-            changes.insert(path); // removed
+        if (stamp.first >= 0)
+            known[path] = stamp;
+    const std::set<std::string> changed = ::ChangedSince(known, now);
+    changes.insert(changed.begin(), changed.end());
     seen = std::move(now);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SourceStamps.h"
+
 #include <SDL.h>
 
 #include <map>
@@ -10,7 +12,8 @@
 #include <utility>
 #include <vector>
 
-// Posted (no data) when files under the watched directories have changed; TakeChanges says which.
+// Posted (no data) when files under the watched directories have changed; TakeChanges says which. It only
+// wakes the event loop: a full queue may drop it, never the changes, which wait for TakeChanges.
 constexpr Uint8 kDataChangedEvent = SDL_USEREVENT + 1;
 
 // Watches directories and their subdirectories, those made later too, for files written, moved in or
@@ -27,9 +30,11 @@ public:
 
     // The paths ("data/mushroom/bg1.png", under the directory as it was named) changed since the last call.
     std::set<std::string> TakeChanges();
+    // Files under `roots` that differ from `earlier` count as changed too: saves made before the watch began,
+    // against what the code on screen was built from.
+    void ChangedSince(const Stamps& earlier, const std::vector<std::string>& roots);
 
 private:
-    using Stamp = std::pair<int64_t, int64_t>; // a file's time of change (ns) and size
     void Run();
     void ReadChanges();                                  // takes what the kernel reported
     void Watch(const std::string& directory, bool made); // and its subdirectories; a new one's files changed
@@ -42,7 +47,7 @@ private:
     std::map<int, std::string> directories; // watch -> the directory's path
     std::set<std::string> unwatched;        // directories looked through every second instead
     bool overflowSaid = false;
-    std::map<std::string, Stamp> seen; // every file as last seen
+    Stamps seen; // every file as last seen
     std::mutex mutex;
     std::set<std::string> changes; // under the mutex
     std::thread thread;

@@ -3,6 +3,7 @@
 #include "PreviewShow.h"
 #include "SupervisorLink.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <unistd.h>
@@ -17,6 +18,8 @@ constexpr int kMaxScenes = 16;
 constexpr int kNameSize = 48;
 
 const PreviewShow* reported = nullptr;
+pid_t previewThread = 0;
+std::atomic<bool> inScenes{false};
 char sceneNames[kMaxScenes][kNameSize];
 
 // The failure line is built in a fixed buffer with nothing but stores: safe inside a signal handler.
@@ -49,7 +52,11 @@ void Failed(int signal) {
     line.Add(" ");
     line.Add(reported->Aim());
     const int scene = reported->WorkingScene();
-    if (scene >= 0 && scene < kMaxScenes) {
+    const bool scenes = inScenes && (signal == kHangSignal || gettid() == previewThread);
+    if (!scenes) {
+        line.Add(" ");
+        line.Add(kOwnCode);
+    } else if (scene >= 0 && scene < kMaxScenes) {
         line.Add(" scene ");
         line.Add(scene);
         line.Add(" ");
@@ -70,6 +77,7 @@ void Failed(int signal) {
 
 void ReportFailures(const PreviewShow& show) {
     reported = &show;
+    previewThread = gettid();
     NoteSceneNames(show);
     // A stack of its own for the main thread, so that a stack overflow is reported too.
     static std::vector<char> stack(SIGSTKSZ * 4);
@@ -83,6 +91,16 @@ void ReportFailures(const PreviewShow& show) {
     sigemptyset(&action.sa_mask);
     for (int signal : kFailureSignals)
         sigaction(signal, &action, nullptr);
+}
+
+SceneCodeRuns::SceneCodeRuns(bool scenes) : before(inScenes.exchange(scenes)) {}
+
+SceneCodeRuns::~SceneCodeRuns() {
+    inScenes = before;
+}
+
+bool InSceneCode() {
+    return inScenes;
 }
 
 void NoteSceneNames(const PreviewShow& show) {

@@ -6,7 +6,9 @@
 
 #include "CodeLoop.h"
 #include "DataWatch.h"
+#include "EscapeWatch.h"
 #include "FailureReport.h"
+#include "Heartbeat.h"
 #include "MusicPlayer.h"
 #include "Preview.h"
 #include "PreviewOptions.h"
@@ -113,18 +115,24 @@ int Play(PreviewOptions options, const std::string& session) {
     SDL_Surface* screen = OpenPreviewWindow(options.windowWidth, options.windowHeight);
     if (!screen)
         return 1;
+    const EscapeWatch escape;
+    const Heartbeat heartbeat;
 
     CodeLoop code(screen, options.windowWidth, options.windowHeight);
     if (!resume.module.empty() && !code.TakeModule(resume.module))
         resume.notice = "the last good scene code cannot be loaded again: back on the preview's own";
-    // Watched before the scenes load, so that nothing saved meanwhile is missed.
+    // Watched before the scenes load, so that nothing saved meanwhile is missed; what was saved before,
+    // since the code on screen was built, is found against what its build read.
     std::unique_ptr<SceneCode> trees = CodeTrees(session);
     std::vector<std::string> watched = {kDataDirectory};
-    if (trees) {
-        watched.push_back(trees->SourceDir() + "/src");
-        watched.push_back(trees->SourceDir() + "/tools/preview");
-    }
+    for (const std::string& root : trees ? trees->Roots() : std::vector<std::string>())
+        watched.push_back(root);
     DataWatch watch(watched);
+    if (resume.programBehind)
+        code.ProgramBehind();
+    Stamps builtFrom;
+    if (trees && ReadStamps(trees->StampsFile(), builtFrom))
+        watch.ChangedSince(builtFrom, trees->Roots());
     code.Watch(std::move(trees));
     PreviewShow show(code.Maker(), code.SceneCount());
     ReportFailures(show);
@@ -146,24 +154,28 @@ int Play(PreviewOptions options, const std::string& session) {
                                                : 1,
                       options.paused);
     }
+    SayToSupervisor(Say::kShown);
     std::fflush(stdout);
 
     // The heartbeat: where the preview stands, after every event and at least every kBeatMs.
     const auto beat = [&] { SayToSupervisor(std::string(Say::kAt) + " " + PositionLine(code.Here())); };
+    // Changes and build results wait in the watch and the build, not in the event queue, which drops what
+    // comes while it is full: they are looked for after every event and every beat.
     while (!preview.Quit() && !code.Rebuilt()) {
         beat();
+        code.ShowProgress();
         SDL_Event event;
-        if (!WaitForEvent(event, kBeatMs))
-            continue;
-        if (event.type == SDL_VIDEORESIZE)
-            code.Resized(event.resize.w, event.resize.h);
-        if (event.type == kCodeBuiltEvent) {
-            code.Built();
-        } else if (event.type != kDataChangedEvent) {
+        if (WaitForEvent(event, kBeatMs) && event.type != kDataChangedEvent &&
+            event.type != kCodeBuiltEvent) {
+            if (event.type == SDL_VIDEORESIZE)
+                code.Resized(event.resize.w, event.resize.h);
             preview.HandleEvent(event);
-            continue;
         }
+        if (code.Watching() && code.BuildEnded())
+            code.Built();
         const std::set<std::string> changes = watch.TakeChanges();
+        if (changes.empty())
+            continue;
         if (music && changes.count(kMusicPath))
             music->Load(kMusicPath);
         preview.Reload(changes);

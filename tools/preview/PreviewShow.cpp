@@ -1,5 +1,6 @@
 #include "PreviewShow.h"
 
+#include "FailureReport.h"
 #include "GlFreshStart.h"
 
 #include "gfx/GPictureHandOn.h"
@@ -10,7 +11,20 @@
 PreviewShow::PreviewShow(SceneMaker make, int sceneCount)
     : seek(std::make_unique<ShowSeek>(std::move(make), sceneCount)) {}
 
+namespace {
+
+// The frame shown, with the HUD over it: the preview's own code, inside a step of the scenes.
+Present OwnCode(const Present& present) {
+    return [&present] {
+        const SceneCodeRuns own(false);
+        present();
+    };
+}
+
+} // namespace
+
 bool PreviewShow::Init() {
+    const SceneCodeRuns scenes;
     before = ShowGlState::Capture();
     if (!InitScenes())
         return false;
@@ -26,19 +40,24 @@ bool PreviewShow::InitScenes() {
 }
 
 void PreviewShow::Begin() {
+    const SceneCodeRuns scenes; // the timeline played through, undrawn
     seek->Begin();
     spans = seek->Timeline();
 }
 
 void PreviewShow::Seek(int tick, const Present& present) {
     aim = std::clamp(tick, 1, LastTick());
-    seek->SeekTo(aim);
+    {
+        const SceneCodeRuns scenes;
+        seek->SeekTo(aim);
+    }
     present();
 }
 
 void PreviewShow::Next(const Present& present) {
+    const SceneCodeRuns scenes;
     aim = Tick() + 1;
-    seek->Step(present);
+    seek->Step(OwnCode(present));
 }
 
 bool PreviewShow::Loads(int scene, const std::string& path) const {
@@ -54,7 +73,10 @@ bool PreviewShow::Reload(const std::set<std::string>& paths, const Present& pres
     if (scenes.empty())
         return false;
     aim = Tick();
-    seek->Reload({scenes.begin(), scenes.end()});
+    {
+        const SceneCodeRuns running;
+        seek->Reload({scenes.begin(), scenes.end()});
+    }
     present();
     return true;
 }
@@ -62,6 +84,7 @@ bool PreviewShow::Reload(const std::set<std::string>& paths, const Present& pres
 bool PreviewShow::Replace(SceneMaker make, int sceneCount, const Present& present) {
     aim = Tick();
     {
+        const SceneCodeRuns scenes;
         // The old scenes hand their pictures on to the new ones, which leave the GL as a first load would.
         const GPictureHandOn handOn;
         seek.reset();

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr const char* kProgramBehind = "program behind";
+
 bool ReadFlag(const std::string& text, bool& flag) {
     int value = 0;
     if (!ParseCount(text, value, 0) || value > 1)
@@ -42,7 +44,10 @@ bool ReadPosition(const std::string& line, ResumePoint& point, std::string& erro
 
 bool WriteResumePoint(const std::string& path, const ResumePoint& point) {
     std::ofstream out(path, std::ios::trunc);
-    out << PositionLine(point) << '\n' << point.module << '\n' << point.notice << '\n';
+    out << PositionLine(point) << '\n'
+        << point.module << '\n'
+        << point.notice << '\n'
+        << (point.programBehind ? kProgramBehind : "") << '\n';
     return static_cast<bool>(out.flush());
 }
 
@@ -57,5 +62,8 @@ bool ReadResumePoint(const std::string& path, ResumePoint& point, std::string& e
         return false;
     std::getline(in, point.module);
     std::getline(in, point.notice);
+    std::string behind;
+    std::getline(in, behind);
+    point.programBehind = behind == kProgramBehind;
     return true;
 }

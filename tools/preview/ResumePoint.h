@@ -13,6 +13,9 @@ struct ResumePoint {
     int windowHeight = 768;
     std::string module; // the scenes' module that plays, empty for the program's own scenes
     std::string notice; // shown over the frame and said on the terminal
+    // The program built last failed and an older one plays: the next save builds the program, not only the
+    // scenes.
+    bool programBehind = false;
 };
 
 // "TICK PAUSED LOOPING HUD WxH", the flags 0 or 1: the position that the preview reports as it plays.
@@ -20,6 +23,6 @@ std::string PositionLine(const ResumePoint& point);
 // Reads a position line into `point`, checked as the options are: false with the reason in `error`.
 bool ReadPosition(const std::string& line, ResumePoint& point, std::string& error);
 
-// The whole point as a file: the position line, the module, the notice.
+// The whole point as a file: the position line, the module, the notice, whether the program is behind.
 bool WriteResumePoint(const std::string& path, const ResumePoint& point);
 bool ReadResumePoint(const std::string& path, ResumePoint& point, std::string& error);

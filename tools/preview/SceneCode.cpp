@@ -16,22 +16,23 @@ constexpr const char* kModuleRules = "tools/preview/CMakeFiles/show-scenes.dir";
 SceneCode::SceneCode(std::string sourceDir, std::string buildDir, std::string sessionDir)
     : sourceDir(std::move(sourceDir)), buildDir(std::move(buildDir)), sessionDir(std::move(sessionDir)) {}
 
-bool SceneCode::RulesBuild(const std::set<std::string>& saved) const {
+std::string SceneCode::BuildCommand(const std::string& target, const std::set<std::string>& saved) const {
     std::ifstream in(fs::path(buildDir) / kModuleRules / "build.make");
     const std::string rules((std::istreambuf_iterator<char>(in)), {});
-    if (rules.empty())
-        return false;
-    // A new source file is in no rule yet: the whole tool configures the tree again to take it in.
+    if (target != kModuleTarget || rules.empty())
+        return WholeBuildCommand(buildDir, target);
+    // A source file made or removed is in no rule yet, or in one still: the tree is configured again first.
     for (const std::string& path : saved)
-        if (fs::path(path).extension() == ".cpp" && rules.find(path) == std::string::npos)
-            return false;
-    return true;
+        if (fs::path(path).extension() == ".cpp" &&
+            (rules.find(path) == std::string::npos || !fs::exists(path)))
+            return ConfigureCommand(buildDir, kModuleRules) + " && " +
+                   TargetRulesCommand(buildDir, kModuleRules);
+    return TargetRulesCommand(buildDir, kModuleRules);
 }
 
-std::string SceneCode::BuildCommand(const std::string& target, const std::set<std::string>& saved) const {
-    const std::string newFiles = fs::exists(fs::path(buildDir) / "Makefile") ? TakenAsNew(saved) : "";
-    return target == kModuleTarget && RulesBuild(saved) ? TargetRulesCommand(buildDir, kModuleRules, newFiles)
-                                                        : WholeBuildCommand(buildDir, target, newFiles);
+bool SceneCode::StartBuild(const std::string& target, const std::set<std::string>& saved) {
+    ForgetObjects(buildDir, saved);
+    return build.Start(target, BuildCommand(target, saved));
 }
 
 std::unique_ptr<SceneModule> SceneCode::LoadBuilt(std::string& error) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <sys/file.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -27,14 +29,13 @@ namespace {
 constexpr const char* kSessionPrefix = "show-preview.";
 constexpr const char* kOwnerFile = "owner";            // the supervisor's process id
 constexpr const char* kResumeFile = "resume";          // ResumePoint.h
-constexpr const char* kHistoryFile = "modules";        // the modules that played, oldest first
 constexpr const char* kTreeLock = "show-preview.lock"; // in the build tree, held while a preview plays
 constexpr int kPollMs = 200;
-constexpr auto kStartLimit = std::chrono::seconds(120); // to the first heartbeat: every picture loaded
-constexpr auto kEndGrace = std::chrono::seconds(1);     // after the hang signal, before a kill
+constexpr auto kStartLimit = std::chrono::seconds(120); // to the first frame: every picture loaded
+constexpr auto kEndGrace = std::chrono::seconds(1);     // after the hang signal or a stop, before a kill
 constexpr auto kStoodStill = std::chrono::seconds(2);   // a poll this late: the supervisor itself was stopped
 constexpr int kKeptModules = 2;                         // the newest good one and its fallback
-constexpr int kFailedStarts = 3; // failures before a first heartbeat, in a row, before giving up
+constexpr int kFailedStarts = 3; // failures before a first frame, in a row, before giving up
 
 volatile sig_atomic_t stopSignal = 0;
 
@@ -58,10 +59,23 @@ bool Stopped(pid_t process) {
            (line[name + 2] == 'T' || line[name + 2] == 't');
 }
 
-// The folders of sessions whose supervisor was killed: nothing else ever removes them.
-void RemoveDeadSessions() {
+// The temporary folder, or a message that says why it cannot hold a session.
+bool TemporaryFolder(fs::path& folder, std::string& error) {
     std::error_code failure;
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path(), failure))
+    folder = fs::temp_directory_path(failure);
+    if (failure) {
+        const char* named = std::getenv("TMPDIR");
+        error = "cannot use the temporary folder " + std::string(named ? named : "") +
+                " (TMPDIR): " + failure.message();
+        return false;
+    }
+    return true;
+}
+
+// The folders of sessions whose supervisor was killed: nothing else ever removes them.
+void RemoveDeadSessions(const fs::path& temporary) {
+    std::error_code failure;
+    for (const fs::directory_entry& entry : fs::directory_iterator(temporary, failure))
         if (entry.path().filename().string().rfind(kSessionPrefix, 0) == 0 && OwnerGone(entry.path()))
             fs::remove_all(entry.path(), failure);
 }
@@ -94,12 +108,14 @@ private:
     void Listen(); // until the preview ends
     void Read();
     void Heard(const std::string& line);
-    void FirstBeat();
+    void Shown();
+    void Quit();
     void Played(const std::string& module);
     void DropModule(const std::string& module);
     void EndBuild();
     bool Ended(int status, int& exitStatus); // false: start again
     bool FellBack(const std::string& what, int& exitStatus);
+    bool CanFallBack() const { return candidate || !trying.empty() || !history.empty(); }
 
     char** argv;
     std::string buildTree;
@@ -114,7 +130,8 @@ private:
     pid_t preview = -1;
     int fd = -1;
     std::string buffered;
-    bool beaten = false; // the preview started last has given its first heartbeat
+    bool beaten = false;   // the preview started last has shown its first frame
+    bool quitting = false; // Escape: the session ends
     Clock::time_point lastBeat;
     bool rebuilt = false;
     int failedSignal = -1; // from the preview's failure line, -1 without one
@@ -131,14 +148,27 @@ Supervisor::~Supervisor() {
 }
 
 bool Supervisor::MakeSession() {
-    std::string folder = (fs::temp_directory_path() / (std::string(kSessionPrefix) + "XXXXXX")).string();
+    fs::path temporary;
+    std::string error;
+    if (!TemporaryFolder(temporary, error)) {
+        std::printf("show-preview: %s\n", error.c_str());
+        return false;
+    }
+    RemoveDeadSessions(temporary);
+    std::string folder = (temporary / (std::string(kSessionPrefix) + "XXXXXX")).string();
     if (!mkdtemp(folder.data())) {
-        std::printf("show-preview: cannot make a session folder in %s: %m\n",
-                    fs::temp_directory_path().c_str());
+        std::printf("show-preview: cannot make a session folder in %s: %m\n", temporary.c_str());
         return false;
     }
     session = folder;
     std::ofstream(session / kOwnerFile) << getpid() << '\n';
+    struct statvfs mount {};
+    if (statvfs(folder.c_str(), &mount) == 0 && (mount.f_flag & ST_NOEXEC)) {
+        std::printf("show-preview: the temporary folder %s lets no program run (mounted noexec), and the "
+                    "preview runs its builds from there: name another in TMPDIR\n",
+                    temporary.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -188,6 +218,7 @@ void Supervisor::Listen() {
         if (stopSignal && !stopForwarded) {
             kill(preview, SIGTERM); // the preview ends as on a request to close its window
             stopForwarded = true;
+            signalledAt = Clock::now();
         }
         pollfd watched{fd, POLLIN, 0};
         if (poll(&watched, 1, kPollMs) > 0)
@@ -197,11 +228,17 @@ void Supervisor::Listen() {
             lastBeat = Clock::now();
         polled = Clock::now();
         const auto quiet = Clock::now() - lastBeat;
-        if (!hangSignalled && (beaten ? quiet > std::chrono::seconds(kHangSeconds) : quiet > kStartLimit)) {
+        const bool hung = beaten ? quiet > std::chrono::seconds(kHangSeconds) : quiet > kStartLimit;
+        if (hung && !hangSignalled && !stopForwarded && !CanFallBack()) {
+            // Nothing to go back to: the maker may wait for it or end the session with Escape.
+            std::printf("show-preview: no frame for %d s, and no earlier code to go back to: waiting\n",
+                        kHangSeconds);
+            lastBeat = Clock::now();
+        } else if (hung && !hangSignalled && !stopForwarded) {
             kill(preview, kHangSignal); // it says where it hung, and ends
             hangSignalled = true;
             signalledAt = Clock::now();
-        } else if (hangSignalled && Clock::now() - signalledAt > kEndGrace) {
+        } else if ((hangSignalled || stopForwarded) && Clock::now() - signalledAt > kEndGrace) {
             kill(preview, SIGKILL);
             EndBuild();
         }
@@ -232,8 +269,12 @@ void Supervisor::Heard(const std::string& line) {
         if (!ReadPosition(rest, point, error))
             std::printf("show-preview: %s\n", error.c_str());
         lastBeat = Clock::now();
-        if (!beaten)
-            FirstBeat();
+    } else if (word == Say::kAlive) {
+        lastBeat = Clock::now();
+    } else if (word == Say::kShown) {
+        Shown();
+    } else if (word == Say::kQuit) {
+        Quit();
     } else if (word == Say::kTrying) {
         trying = rest;
     } else if (word == Say::kPlaying) {
@@ -252,8 +293,9 @@ void Supervisor::Heard(const std::string& line) {
     }
 }
 
-void Supervisor::FirstBeat() {
+void Supervisor::Shown() {
     beaten = true;
+    lastBeat = Clock::now();
     failedStarts = 0;
     point.notice.clear(); // shown by now
     if (!candidate)
@@ -273,8 +315,6 @@ void Supervisor::Played(const std::string& module) {
     trying.clear();
     history.push_back(module);
     point.module = module;
-    std::ofstream out(session / kHistoryFile, std::ios::app);
-    out << module << '\n';
     if (history.size() > kKeptModules)
         DropModule(history[history.size() - kKeptModules - 1]);
 }
@@ -285,15 +325,26 @@ void Supervisor::DropModule(const std::string& module) {
         fs::remove(module, failure); // loaded where it plays, the file goes once the preview is gone
 }
 
+// Escape, heard while the preview may be held in scene code: it ends now, its build with it.
+void Supervisor::Quit() {
+    quitting = true;
+    kill(preview, SIGKILL);
+    EndBuild();
+}
+
 void Supervisor::EndBuild() {
     if (buildGroup > 0)
-        kill(-buildGroup, SIGKILL);
+        kill(-buildGroup, SIGTERM); // make removes what it was making, which a kill would leave half written
     buildGroup = 0;
 }
 
 bool Supervisor::Ended(int status, int& exitStatus) {
     EndBuild();
     const bool exited = WIFEXITED(status);
+    if (quitting) {
+        exitStatus = 0;
+        return true;
+    }
     if (exited && WEXITSTATUS(status) == 0) {
         if (!rebuilt) {
             exitStatus = stopSignal ? 128 + stopSignal : 0;
@@ -302,6 +353,7 @@ bool Supervisor::Ended(int status, int& exitStatus) {
         std::printf("show-preview: starting the preview built anew\n");
         candidate = true;
         point.module.clear(); // the program built anew holds the scenes as they are now
+        point.programBehind = false;
         return false;
     }
     if (stopSignal) {
@@ -327,7 +379,12 @@ bool Supervisor::FellBack(const std::string& what, int& exitStatus) {
     }
     if (candidate && !beaten) {
         candidate = false;
+        point.programBehind = true;
         point.notice = "the preview built anew " + what + ": back on the last good program";
+    } else if (blame == kOwnCode) { // no scene code to blame: the same code again
+        point.notice = "the preview " + what + ": on again";
+        std::printf("show-preview: %s\n", point.notice.c_str());
+        return false;
     } else if (!trying.empty()) {
         DropModule(trying);
         point.notice = "the new scene code " + what + ": back on the last good code";
@@ -351,7 +408,6 @@ int Supervisor::Run() {
                     buildTree.c_str());
         return 2;
     }
-    RemoveDeadSessions();
     if (!MakeSession())
         return 1;
     std::error_code failure;
@@ -364,6 +420,7 @@ int Supervisor::Run() {
     action.sa_handler = AskedToStop; // no SA_RESTART: the wait for the preview's lines wakes
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr); // the terminal closed
     std::signal(SIGPIPE, SIG_IGN);
     for (bool first = true;; first = false) {
         if (!first && !WriteResumePoint((session / kResumeFile).string(), point)) {

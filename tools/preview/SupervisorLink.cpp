@@ -1,5 +1,6 @@
 #include "SupervisorLink.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -9,7 +10,7 @@
 
 namespace {
 
-int linkFd = -1;
+std::atomic<int> linkFd{-1}; // written to by several threads
 
 } // namespace
 

@@ -19,9 +19,14 @@ std::unique_ptr<SceneModule> SceneModule::Load(const std::string& path, std::str
     const auto entry = reinterpret_cast<Entry>(dlsym(handle, kEntryPoint));
     if (!entry) {
         error = path + ": no " + kEntryPoint;
+        dlclose(handle);
         return nullptr;
     }
-    return std::unique_ptr<SceneModule>(new SceneModule(path, entry()));
+    return std::unique_ptr<SceneModule>(new SceneModule(path, handle, entry()));
+}
+
+SceneModule::~SceneModule() {
+    dlclose(handle);
 }
 
 SceneMaker SceneModule::Maker(SDL_Surface* screen) const {

@@ -8,13 +8,17 @@
 
 // The scenes and their table from a module built apart from the program (`show-scenes`), in place of those
 // linked into it. The module binds to the program's graphics layer, driver and random draws, which the
-// program must export (ENABLE_EXPORTS). A module stays loaded until the program ends: its code never runs
-// again once its scenes are deleted, and so nothing of it can be left half unloaded.
+// program must export (ENABLE_EXPORTS). A module is unloaded with this object: none of its scenes may live
+// on.
 class SceneModule {
 public:
     // Loads the module at `path` (a file name not loaded before: the loader keeps one copy per name); null,
     // with the loader's reason in `error`, when it cannot.
     static std::unique_ptr<SceneModule> Load(const std::string& path, std::string& error);
+
+    ~SceneModule();
+    SceneModule(const SceneModule&) = delete;
+    SceneModule& operator=(const SceneModule&) = delete;
 
     SceneMaker Maker(SDL_Surface* screen) const; // makes the module's scene N afresh on `screen`
     int SceneCount() const { return static_cast<int>(table->size()); }
@@ -22,9 +26,11 @@ public:
 
 private:
     using Table = std::vector<SceneEntry>;
-    SceneModule(std::string path, const Table* table) : path(std::move(path)), table(table) {}
+    SceneModule(std::string path, void* handle, const Table* table)
+        : path(std::move(path)), handle(handle), table(table) {}
 
     std::string path;
+    void* handle;
     const Table* table;
 };
 
