@@ -52,6 +52,26 @@ TEST(PreviewProcess, AScriptedSessionEndsWithEscape) {
     EXPECT_TRUE(fs::is_empty(fixture.Path("tmp")));
 }
 
+// A preview whose end takes longer than the hang limit, as on a machine so busy that it gets a sliver of a
+// core, ends as asked: its end is no hang, and nothing fails in it.
+TEST(PreviewProcess, ASlowEndIsNoHang) {
+    FixtureDir fixture;
+    fs::remove(fixture.Root() / "data");
+    fs::create_directory_symlink(SHOW_SOURCE_DIR "/data", fixture.Root() / "data");
+    {
+        std::ofstream launcher(fixture.Path("preview"));
+        launcher << "#!/bin/sh\nexec " << SHOW_PREVIEW_BINARY << " --muted\n";
+    }
+    fs::permissions(fixture.Path("preview"), fs::perms::owner_exec, fs::perm_options::add);
+    // No build tree: no lock on this one, which the other tests' previews take.
+    ShowProcess preview({"LD_PRELOAD=" SLOW_EXIT_MODULE, "SHOW_TEST_EXIT_DELAY=13",
+                         "SHOW_PREVIEW_BUILD_DIR=" + fixture.Path("none")},
+                        "./preview", fixture.Root().string(), fixture.Path("stdout.txt"));
+    ASSERT_TRUE(PressKeysWhenShown(preview, "Escape"));
+    EXPECT_EQ(preview.Wait(std::chrono::seconds(300)), 0);
+    EXPECT_EQ(preview.Output(), "");
+}
+
 TEST(PreviewProcess, BadOptionsAreRefused) {
     const char* bad[] = {"--at",
                          "--at -1",

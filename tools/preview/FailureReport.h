@@ -13,6 +13,9 @@ constexpr int kHangSeconds = 10; // a swap plays the whole show through: seconds
 extern const int kHangSignal;    // what the supervisor sends a preview that gave no heartbeat for that long
 
 void ReportFailures(const PreviewShow& show);
+// From the end of the preview's loop on: the show is being taken down, and a failure ends the process as the
+// signal would without a handler.
+void StopReportingFailures();
 // The scenes' names as the failure line gives them, noted anew after every (re)start of the scenes.
 void NoteSceneNames(const PreviewShow& show);
 

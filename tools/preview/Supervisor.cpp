@@ -32,6 +32,7 @@ constexpr const char* kTreeLock = "show-preview.lock"; // in the build tree, hel
 constexpr int kPollMs = 200;
 constexpr auto kStartLimit = std::chrono::seconds(120); // to the first heartbeat: every picture loaded
 constexpr auto kEndGrace = std::chrono::seconds(1);     // after the hang signal, before a kill
+constexpr auto kEndLimit = std::chrono::seconds(120);   // from its last loop to its end, before a kill
 constexpr auto kStoodStill = std::chrono::seconds(2);   // a poll this late: the supervisor itself was stopped
 constexpr int kKeptModules = 2;                         // the newest good one and its fallback
 constexpr int kFailedStarts = 3; // failures before a first heartbeat, in a row, before giving up
@@ -115,6 +116,7 @@ private:
     int fd = -1;
     std::string buffered;
     bool beaten = false; // the preview started last has given its first heartbeat
+    bool ending = false; // it has left its loop: it only ends
     Clock::time_point lastBeat;
     bool rebuilt = false;
     int failedSignal = -1; // from the preview's failure line, -1 without one
@@ -174,7 +176,7 @@ void Supervisor::Start() {
     close(ends[1]);
     fd = ends[0];
     buffered.clear();
-    beaten = rebuilt = false;
+    beaten = rebuilt = ending = false;
     failedSignal = -1;
     blame.clear();
     trying.clear();
@@ -197,7 +199,11 @@ void Supervisor::Listen() {
             lastBeat = Clock::now();
         polled = Clock::now();
         const auto quiet = Clock::now() - lastBeat;
-        if (!hangSignalled && (beaten ? quiet > std::chrono::seconds(kHangSeconds) : quiet > kStartLimit)) {
+        if (ending) {
+            if (quiet > kEndLimit)
+                kill(preview, SIGKILL);
+        } else if (!hangSignalled &&
+                   (beaten ? quiet > std::chrono::seconds(kHangSeconds) : quiet > kStartLimit)) {
             kill(preview, kHangSignal); // it says where it hung, and ends
             hangSignalled = true;
             signalledAt = Clock::now();
@@ -242,6 +248,9 @@ void Supervisor::Heard(const std::string& line) {
         buildGroup = std::atoi(rest.c_str());
     } else if (word == Say::kRebuilt) {
         rebuilt = true;
+    } else if (word == Say::kEnding) {
+        ending = true;
+        lastBeat = Clock::now();
     } else if (word == Say::kFailed) {
         std::istringstream in(rest);
         int tick = 0;
@@ -293,10 +302,16 @@ void Supervisor::EndBuild() {
 
 bool Supervisor::Ended(int status, int& exitStatus) {
     EndBuild();
-    const bool exited = WIFEXITED(status);
-    if (exited && WEXITSTATUS(status) == 0) {
+    const bool exited = WIFEXITED(status), clean = exited && WEXITSTATUS(status) == 0;
+    // A failure after the preview left its loop hit no scene code that plays: it ends as it meant to.
+    if (ending && !clean)
+        std::printf("show-preview: the preview %s as it ended\n",
+                    (exited ? "ended with status " + std::to_string(WEXITSTATUS(status))
+                            : "stopped with " + DescribeFailure(WTERMSIG(status)))
+                        .c_str());
+    if (clean || ending) {
         if (!rebuilt) {
-            exitStatus = stopSignal ? 128 + stopSignal : 0;
+            exitStatus = stopSignal ? 128 + stopSignal : clean ? 0 : 1;
             return true;
         }
         std::printf("show-preview: starting the preview built anew\n");
