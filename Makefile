@@ -124,13 +124,16 @@ preview:
 		$(if $(call SWITCHED,PAUSED),--paused) $(if $(call SWITCHED,MUTED),--muted) $(if $(WINDOW),--window $(WINDOW))
 
 # How long the preview takes per scene to step a tick each way and to show a picture written anew; then how
-# long saved code takes to show, on a copy of the sources.
+# long saved code takes to show, on a copy of the sources, what failing code costs and 1,000 saves in a row;
+# then the code test's stress case with 200 saves at random moments.
 preview-bench:
-	@scripts/install-deps tools
-	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TOOLS=ON >/dev/null
-	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show-preview-bench
+	@scripts/install-deps test
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSHOW_TESTS=ON >/dev/null
+	@cmake --build $(TEST_BUILD) -j$(JOBS) --target show-preview-bench test_preview_process
 	$(ON_DISPLAY) $(TEST_BUILD)/tools/preview/show-preview-bench
 	$(ON_DISPLAY) tools/preview/measure-code-reload
+	cd $(TEST_BUILD) && SDL_AUDIODRIVER=dummy SHOW_PREVIEW_STRESS_SAVES=200 tests/test_preview_process \
+		--gtest_filter='PreviewCodeStress.*'
 
 # How long a seek to a random tick and a step of one tick take, per target scene (ShowSeek).
 seekbench: render-build

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -68,6 +70,26 @@ TEST(PreviewProcess, AnUnusableTemporaryFolderIsNamed) {
     std::string out;
     EXPECT_EQ(Shell("TMPDIR=" + fixture.Path("gone") + " " SHOW_PREVIEW_BINARY " --muted 2>&1", &out), 1);
     EXPECT_NE(out.find("cannot use the temporary folder " + fixture.Path("gone")), std::string::npos) << out;
+}
+
+// A preview whose end takes longer than the hang limit, as on a machine so busy that it gets a sliver of a
+// core, ends as asked: its end is no hang, and nothing fails in it.
+TEST(PreviewProcess, ASlowEndIsNoHang) {
+    FixtureDir fixture;
+    fs::remove(fixture.Root() / "data");
+    fs::create_directory_symlink(SHOW_SOURCE_DIR "/data", fixture.Root() / "data");
+    {
+        std::ofstream launcher(fixture.Path("preview"));
+        launcher << "#!/bin/sh\nexec " << SHOW_PREVIEW_BINARY << " --muted\n";
+    }
+    fs::permissions(fixture.Path("preview"), fs::perms::owner_exec, fs::perm_options::add);
+    // No build tree: no lock on this one, which the other tests' previews take.
+    ShowProcess preview({"LD_PRELOAD=" SLOW_EXIT_MODULE, "SHOW_TEST_EXIT_DELAY=13",
+                         "SHOW_PREVIEW_BUILD_DIR=" + fixture.Path("none")},
+                        "./preview", fixture.Root().string(), fixture.Path("stdout.txt"));
+    ASSERT_TRUE(PressKeysWhenShown(preview, "Escape"));
+    EXPECT_EQ(preview.Wait(std::chrono::seconds(300)), 0);
+    EXPECT_EQ(preview.Output(), "");
 }
 
 TEST(PreviewProcess, BadOptionsAreRefused) {
@@ -148,16 +170,19 @@ protected:
         fs::create_directory_symlink(SHOW_SOURCE_DIR "/data", fixture.Root() / "data");
         ASSERT_EQ(Shell("cmake -S " + copy.string() + " -B " + build.string() +
                         " -DCMAKE_BUILD_TYPE=Release -DSHOW_TOOLS=ON >/dev/null && cmake --build " +
-                        build.string() + " --target show-scenes -j2 >/dev/null"),
+                        build.string() + " --target " + Target() + " -j2 >/dev/null"),
                   0);
     }
+    // What SetUp builds in the copy's tree.
+    virtual std::string Target() const { return "show-scenes"; }
 
-    // `show-render frames` of the copy's scenes at `tick`: the module just built plays in its place, and the
-    // frame is reached by a seek, as the preview reaches it (the same pixels as a play, at a fraction of the
-    // time).
-    std::vector<uint8_t> Rendered(int tick) {
+    // `show-render frames` of the copy's scenes at `tick`: the module (the one just built) plays in its
+    // place, and the frame is reached by a seek, as the preview reaches it (the same pixels as a play, at a
+    // fraction of the time).
+    std::vector<uint8_t> Rendered(int tick) { return Rendered(tick, build / "show-scenes.so"); }
+    std::vector<uint8_t> Rendered(int tick, const fs::path& module) {
         std::string listing;
-        EXPECT_EQ(Shell("SHOW_SCENES_MODULE=" + (build / "show-scenes.so").string() +
+        EXPECT_EQ(Shell("SHOW_SCENES_MODULE=" + module.string() +
                             " " SHOW_RENDER_BINARY " frames --seek --at " +
                             std::to_string(TickSeconds(tick)) + " --out rendered",
                         &listing),
@@ -187,13 +212,24 @@ protected:
         return 1;
     }
 
-    void Edit(const std::string& from, const std::string& to) {
-        std::ifstream in(copy / kCredits);
+    void Edit(const std::string& from, const std::string& to, const char* file = kCredits) {
+        std::ifstream in(copy / file);
         std::string text((std::istreambuf_iterator<char>(in)), {});
         const auto at = text.find(from);
         ASSERT_NE(at, std::string::npos) << from;
         text.replace(at, from.size(), to);
-        std::ofstream(copy / kCredits) << text;
+        std::ofstream(copy / file) << text;
+    }
+
+    // A script in the fixture that starts `program` paused and muted at `tick`, its output on its terminal.
+    std::string Launcher(const std::string& program, int tick) {
+        {
+            std::ofstream launcher(fixture.Path("preview"));
+            launcher << "#!/bin/sh\nexec " << program << " --muted --paused --at " << TickSeconds(tick)
+                     << " 2>&1\n";
+        }
+        fs::permissions(fixture.Path("preview"), fs::perms::owner_exec, fs::perm_options::add);
+        return "./preview";
     }
 
     // Waits for the preview to say `line` on its terminal after what it said before; the output so far.
@@ -255,15 +291,9 @@ protected:
 // same tick. Through the starts, seeks and swaps no GL error is raised.
 TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
     const int tick = FirstTick(4) + kTicksIn; // where the scroll shows
-    {
-        std::ofstream launcher(fixture.Path("preview"));
-        launcher << "#!/bin/sh\nexec " << SHOW_PREVIEW_BINARY << " --muted --paused --at "
-                 << TickSeconds(tick) << " 2>&1\n";
-    }
-    fs::permissions(fixture.Path("preview"), fs::perms::owner_exec, fs::perm_options::add);
     ShowProcess preview(
-        {"SHOW_PREVIEW_SOURCE_DIR=" + copy.string(), "SHOW_PREVIEW_BUILD_DIR=" + build.string()}, "./preview",
-        fixture.Root().string(), fixture.Path("stdout.txt"));
+        {"SHOW_PREVIEW_SOURCE_DIR=" + copy.string(), "SHOW_PREVIEW_BUILD_DIR=" + build.string()},
+        Launcher(SHOW_PREVIEW_BINARY, tick), fixture.Root().string(), fixture.Path("stdout.txt"));
     ASSERT_TRUE(PressKeysWhenShown(preview, "h"));
     const std::vector<uint8_t> before = Rendered(tick);
     EXPECT_EQ(PixelsOff(GrabbedAs(preview, before), before), 0) << "the module draws as the show";
@@ -342,4 +372,114 @@ TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
     const std::string output = preview.Output();
     EXPECT_EQ(output.find("a hang", heard), std::string::npos) << output;
     EXPECT_EQ(output.find(kGlErrorPrefix), std::string::npos) << output;
+}
+
+namespace {
+
+constexpr const char* kGraphics = "src/gfx/GImage.cpp";
+constexpr const char* kGraphicsLine = "#include \"gfx/GImage.h\"";
+constexpr int kShortStressSaves = 10;     // in every test run; the benchmark's run makes 200
+constexpr int kMostMsBetweenSaves = 1200; // a scene's build takes half a second on an idle machine
+constexpr int kMostMsIntoTheStart = 1500; // from the program built to the new process's watch: about a second
+
+unsigned long FromEnvironment(const char* name, unsigned long fallback) {
+    const char* value = std::getenv(name);
+    return value ? std::stoul(value) : fallback;
+}
+
+// The copy's own preview, so that a save in the graphics layer builds that one and starts it anew, and a
+// second build tree of the copy where the test builds the scenes itself, for the frame that they must show.
+class PreviewCodeStress : public PreviewCode {
+protected:
+    std::string Target() const override { return "show-preview"; }
+    void SetUp() override {
+        PreviewCode::SetUp();
+        ASSERT_EQ(Shell("cmake -S " + copy.string() + " -B " + reference.string() +
+                        " -DCMAKE_BUILD_TYPE=Release -DSHOW_TOOLS=ON >/dev/null"),
+                  0);
+    }
+
+    // `show-render frames` of the copy's sources as they are now, at `tick`.
+    std::vector<uint8_t> Expected(int tick) {
+        EXPECT_EQ(Shell("cmake --build " + reference.string() + " --target show-scenes -j2 >/dev/null"), 0);
+        return Rendered(tick, reference / "show-scenes.so");
+    }
+
+    fs::path reference = fixture.Path("reference");
+};
+
+} // namespace
+
+// Saves of scene 4's scroll step at random moments (seeded: SHOW_PREVIEW_STRESS_SEED repeats a run, and
+// SHOW_PREVIEW_STRESS_SAVES sets how many saves), in bursts: some while a build runs, one while the preview
+// builds itself after a save in the graphics layer and one as it starts anew, then code that crashes and
+// code that hangs, each fixed. After each burst the frame comes to be show-render's frame of the sources as
+// they are; at the end no notice stands over it.
+TEST_F(PreviewCodeStress, NoSaveIsLost) {
+    const auto seed =
+        static_cast<unsigned>(FromEnvironment("SHOW_PREVIEW_STRESS_SEED", std::random_device()()));
+    const int saves =
+        std::max(5, static_cast<int>(FromEnvironment("SHOW_PREVIEW_STRESS_SAVES", kShortStressSaves)));
+    std::mt19937 random(seed);
+    const auto pause = [&](int mostMs) {
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<>(0, mostMs)(random)));
+    };
+    const int tick = FirstTick(4) + kTicksIn;
+    int step = 1; // hundredths of a texture width per frame, another at every save
+    std::map<int, std::vector<uint8_t>> frames; // show-render's frame for each step
+    int saved = 0, checks = 0, stale = 0;
+    const auto save = [&] {
+        const int next = (step + std::uniform_int_distribution<>(0, 7)(random)) % 9 + 1;
+        Edit("kScrollStep = 0.0" + std::to_string(step), "kScrollStep = 0.0" + std::to_string(next));
+        step = next;
+        ++saved;
+    };
+
+    ShowProcess preview({}, Launcher((build / "tools/preview/show-preview").string(), tick),
+                        fixture.Root().string(), fixture.Path("stdout.txt"));
+    ASSERT_TRUE(PressKeysWhenShown(preview, "h"));
+    // The frame once the preview has caught up with the sources; false when it never does.
+    const auto caughtUp = [&](int fromRow) {
+        if (!frames.count(step))
+            frames[step] = Expected(tick);
+        ++checks;
+        const bool same = PixelsOff(GrabbedAs(preview, frames[step]), frames[step], fromRow) == 0;
+        stale += !same;
+        return same;
+    };
+    const auto burst = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            save();
+            pause(kMostMsBetweenSaves);
+        }
+        EXPECT_TRUE(caughtUp(kNoticeRows)) << "after save " << saved << ", seed " << seed;
+    };
+
+    ASSERT_TRUE(caughtUp(0)) << "the frame of the sources as they were"; // and the watch is on
+    burst(1 + saves / 6);
+    Edit(kGraphicsLine, std::string(kGraphicsLine) + " // saved again", kGraphics);
+    pause(kMostMsBetweenSaves);
+    save();
+    Said(preview, "built anew");
+    pause(kMostMsIntoTheStart);
+    burst(1);
+    const std::string drawStart = "const uint32_t t = GetTime();";
+    for (const std::string failing :
+         {"*static_cast<volatile int*>(nullptr) = 1;",
+          "for (void* volatile kept = nullptr;; kept = std::malloc(64)) std::free(kept);"}) {
+        Edit(drawStart, drawStart + "\n    " + failing);
+        Said(preview, "back on the last good"); // the fix is saved as the preview starts again
+        Edit(drawStart + "\n    " + failing, drawStart);
+        burst(1);
+    }
+    while (saved < saves)
+        burst(std::min(saves - saved, std::uniform_int_distribution<>(1, 4)(random)));
+    EXPECT_TRUE(caughtUp(0)) << "a notice stands over the frame at the end, seed " << seed;
+    std::printf("%d saves, %d checks of the frame, seed %u: %d stale\n", saved, checks, seed, stale);
+    RecordProperty("seed", std::to_string(seed));
+
+    ASSERT_TRUE(PressKeysWhenShown(preview, "Escape"));
+    EXPECT_EQ(preview.Wait(std::chrono::seconds(60)), 0);
+    EXPECT_EQ(preview.Output().find(kGlErrorPrefix), std::string::npos) << preview.Output();
 }

@@ -103,6 +103,15 @@ bool InSceneCode() {
     return inScenes;
 }
 
+void StopReportingFailures() {
+    for (int signal : kFailureSignals)
+        std::signal(signal, SIG_DFL);
+    reported = nullptr;
+    stack_t off{};
+    off.ss_flags = SS_DISABLE; // its memory goes with the program's statics
+    sigaltstack(&off, nullptr);
+}
+
 void NoteSceneNames(const PreviewShow& show) {
     for (int scene = 0; scene < show.SceneCount() && scene < kMaxScenes; ++scene) {
         std::strncpy(sceneNames[scene], show.SceneName(scene).c_str(), kNameSize - 1);

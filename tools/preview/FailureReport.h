@@ -30,6 +30,9 @@ private:
     bool before;
 };
 bool InSceneCode();
+// From the end of the preview's loop on: the show is being taken down, and a failure ends the process as the
+// signal would without a handler.
+void StopReportingFailures();
 // The scenes' names as the failure line gives them, noted anew after every (re)start of the scenes.
 void NoteSceneNames(const PreviewShow& show);
 

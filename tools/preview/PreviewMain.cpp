@@ -182,6 +182,9 @@ int Play(PreviewOptions options, const std::string& session) {
         code.SourcesChanged(changes);
         std::fflush(stdout);
     }
+    // Taking the show and the libraries down may take long on a busy machine: that is no hang.
+    SayToSupervisor(Say::kEnding);
+    StopReportingFailures();
     return 0;
 }
 

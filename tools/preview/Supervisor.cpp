@@ -33,6 +33,7 @@ constexpr const char* kTreeLock = "show-preview.lock"; // in the build tree, hel
 constexpr int kPollMs = 200;
 constexpr auto kStartLimit = std::chrono::seconds(120); // to the first frame: every picture loaded
 constexpr auto kEndGrace = std::chrono::seconds(1);     // after the hang signal or a stop, before a kill
+constexpr auto kEndLimit = std::chrono::seconds(120);   // from its last loop to its end, before a kill
 constexpr auto kStoodStill = std::chrono::seconds(2);   // a poll this late: the supervisor itself was stopped
 constexpr int kKeptModules = 2;                         // the newest good one and its fallback
 constexpr int kFailedStarts = 3; // failures before a first frame, in a row, before giving up
@@ -132,6 +133,7 @@ private:
     std::string buffered;
     bool beaten = false;   // the preview started last has shown its first frame
     bool quitting = false; // Escape: the session ends
+    bool ending = false;   // it has left its loop: it only ends
     Clock::time_point lastBeat;
     bool rebuilt = false;
     int failedSignal = -1; // from the preview's failure line, -1 without one
@@ -204,7 +206,7 @@ void Supervisor::Start() {
     close(ends[1]);
     fd = ends[0];
     buffered.clear();
-    beaten = rebuilt = false;
+    beaten = rebuilt = ending = false;
     failedSignal = -1;
     blame.clear();
     trying.clear();
@@ -229,7 +231,10 @@ void Supervisor::Listen() {
         polled = Clock::now();
         const auto quiet = Clock::now() - lastBeat;
         const bool hung = beaten ? quiet > std::chrono::seconds(kHangSeconds) : quiet > kStartLimit;
-        if (hung && !hangSignalled && !stopForwarded && !CanFallBack()) {
+        if (ending) {
+            if (quiet > kEndLimit)
+                kill(preview, SIGKILL);
+        } else if (hung && !hangSignalled && !stopForwarded && !CanFallBack()) {
             // Nothing to go back to: the maker may wait for it or end the session with Escape.
             std::printf("show-preview: no frame for %d s, and no earlier code to go back to: waiting\n",
                         kHangSeconds);
@@ -283,6 +288,9 @@ void Supervisor::Heard(const std::string& line) {
         buildGroup = std::atoi(rest.c_str());
     } else if (word == Say::kRebuilt) {
         rebuilt = true;
+    } else if (word == Say::kEnding) {
+        ending = true;
+        lastBeat = Clock::now();
     } else if (word == Say::kFailed) {
         std::istringstream in(rest);
         int tick = 0;
@@ -340,14 +348,20 @@ void Supervisor::EndBuild() {
 
 bool Supervisor::Ended(int status, int& exitStatus) {
     EndBuild();
-    const bool exited = WIFEXITED(status);
+    const bool exited = WIFEXITED(status), clean = exited && WEXITSTATUS(status) == 0;
     if (quitting) {
         exitStatus = 0;
         return true;
     }
-    if (exited && WEXITSTATUS(status) == 0) {
+    // A failure after the preview left its loop hit no scene code that plays: it ends as it meant to.
+    if (ending && !clean)
+        std::printf("show-preview: the preview %s as it ended\n",
+                    (exited ? "ended with status " + std::to_string(WEXITSTATUS(status))
+                            : "stopped with " + DescribeFailure(WTERMSIG(status)))
+                        .c_str());
+    if (clean || ending) {
         if (!rebuilt) {
-            exitStatus = stopSignal ? 128 + stopSignal : 0;
+            exitStatus = stopSignal ? 128 + stopSignal : clean ? 0 : 1;
             return true;
         }
         std::printf("show-preview: starting the preview built anew\n");

@@ -16,6 +16,7 @@ constexpr const char* kBuild = "build";     // build GROUP: the process group of
 constexpr const char* kRebuilt = "rebuilt"; // the program was built anew: start it in my place
 constexpr const char* kFailed = "failed";   // failed SIGNAL TICK BLAME (signal 0: an Init failed)
 constexpr const char* kQuit = "quit";       // Escape: end the session now
+constexpr const char* kEnding = "ending";   // it left its loop: no more heartbeats, only its end
 } // namespace Say
 
 // The variable that marks a preview started by the supervisor: "FD SESSIONFOLDER", the pipe's end to write
