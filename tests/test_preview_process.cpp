@@ -68,7 +68,11 @@ TEST(PreviewProcess, AScriptedSessionEndsWithEscape) {
 TEST(PreviewProcess, AnUnusableTemporaryFolderIsNamed) {
     FixtureDir fixture;
     std::string out;
-    EXPECT_EQ(Shell("TMPDIR=" + fixture.Path("gone") + " " SHOW_PREVIEW_BINARY " --muted 2>&1", &out), 1);
+    // No build tree: the lock on this one is another test's while its preview plays.
+    EXPECT_EQ(Shell("SHOW_PREVIEW_BUILD_DIR=" + fixture.Path("none") + " TMPDIR=" + fixture.Path("gone") +
+                        " " SHOW_PREVIEW_BINARY " --muted 2>&1",
+                    &out),
+              1);
     EXPECT_NE(out.find("cannot use the temporary folder " + fixture.Path("gone")), std::string::npos) << out;
 }
 
