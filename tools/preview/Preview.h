@@ -2,6 +2,7 @@
 
 #include "FrameCopy.h"
 #include "Hud.h"
+#include "MusicStructure.h"
 #include "PreviewShow.h"
 
 #include <SDL.h>
@@ -24,14 +25,19 @@ public:
 // files changed. Each key and each tick moves the show and presents its frame with the HUD over it.
 //
 // Keys: Space pauses and resumes; Left/Right seek 1 s, with Shift 5 s; `,` and `.` step one tick back and
-// forward (pausing first); Page Up/Page Down and the digits 0-9 go to the start of a scene; Home to the
-// show's start; L loops the current scene; H shows and hides the HUD; Escape quits. A click on the timeline
-// bar seeks there.
+// forward (pausing first); Page Up goes to the start of the scene on screen, or of the one before within
+// its first second, Page Down to the next scene's; the digits go to the start of the scene of the number
+// typed (digits a second apart or less make one number); Home to the show's start; L loops the current
+// scene; + and - (or the wheel over the timeline) zoom the timeline around the playhead; S saves the frame
+// on screen as the offline renderer writes it; H shows and hides the HUD; Escape quits. A click on the
+// timeline seeks there, and a drag from it seeks as it moves.
 class Preview {
 public:
     Preview(PreviewShow& show, Playback& playback);
 
-    void Begin(int tick, bool paused); // the show at `tick`, playing unless paused
+    // The show at `tick`, playing unless paused. The music's structure is read from kMusicStructurePath
+    // (again when it changes); without it the timeline shows the scenes alone.
+    void Begin(int tick, bool paused);
     void HandleEvent(const SDL_Event& event);
     // Files in data/ changed (paths relative to the working directory): the show reloads what they feed and
     // presents the current moment again; playing goes on from there.
@@ -44,6 +50,8 @@ public:
     void Notify(const std::string& text);
     // Looping and the HUD as they were in an earlier run; before Begin.
     void Restore(bool loop, bool hud) { looping = loop, hudShown = hud; }
+    // The window that shows the frame: the HUD keeps its text legible in it.
+    void FitWindow(int width, int height) { hud.FitWindow(width, height); }
 
     bool Quit() const { return quit; }
     int Tick() const { return show.Tick(); }
@@ -51,15 +59,24 @@ public:
     bool Looping() const { return looping; }
     bool HudShown() const { return hudShown; }
     const std::string& Notice() const { return notice; }
+    int Zoom() const { return zoom; }
+    // The design point on the timeline's scene bar where `tick` lies, as the timeline stands.
+    SDL_Rect TimelinePoint(int tick) const { return hud.PointOf(tick, State()); }
 
     // `watcher` sees each frame that the show presents, in the back buffer before the HUD goes over it.
     void WatchFrames(std::function<void()> watcher) { frameWatcher = std::move(watcher); }
 
 private:
     void Key(const SDL_keysym& key);
+    void Mouse(const SDL_Event& event);
+    void TypeDigit(int digit);
+    void ZoomBy(int steps);
+    void SaveShownFrame();
+    void ReadMusic();
     void SeekTo(int tick);
     void Step(int ticks); // one tick forward (1) or back (-1), wrapping inside a looped scene
     void SceneStart(int scene);
+    void SceneBack(); // the scene's start, or the previous scene's within its first second
     void Pause();
     void Resume();
     void StartPlayback(); // from the show time on screen
@@ -82,4 +99,10 @@ private:
     bool quit = false;
     std::string notice;
     int schedules = 0; // counts every start and stop of playback
+    MusicStructure music;
+    int zoom = 0;
+    TimelineView
+        scrubbed;       // the span under the pointer while the left button, pressed on the timeline, is held
+    int typed = -1;     // the number typed so far, -1 when none
+    Uint32 typedAt = 0; // when its last digit came
 };
