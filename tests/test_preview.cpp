@@ -333,9 +333,9 @@ TEST_F(PreviewTest, ChangedPicturesShowAtOnceAndBrokenOnesAreReported) {
 
 // Folders made under data/ after the watch began are watched too, and nothing in them is lost: files written
 // into a new folder at once, the files of a folder moved in whole, and files written there later.
-// S writes the frame on screen as `show-render frames` writes that tick (reached by a seek: the same pixels as
-// played through), byte for byte and by the same name; the HUD goes over the window only: hidden, the window
-// shows the show's frame untouched.
+// S writes the frame on screen as `show-render frames` writes that tick (reached by a seek: the same pixels
+// as played through), byte for byte and by the same name; the HUD goes over the window only: hidden, the
+// window shows the show's frame untouched.
 TEST_F(PreviewTest, SavesTheFrameAsTheRendererAndDrawsNothingIntoIt) {
     const int tick = show.FirstTick(6) + 61; // the metaballs' doors start to slide
     preview.Begin(tick, true);
