@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameCost.h"
 #include "HudText.h"
 #include "Timeline.h"
 
@@ -10,10 +11,12 @@ struct HudState : TimelineState {
     std::string sceneName;
     bool paused = false;
     std::string notice; // a build's first error, or what became of new code; empty if none
+    const FrameCost* cost = nullptr;
 };
 
 // The preview's heads-up display, drawn over the show's frame: a line with the show time (m:ss.mmm), the
-// tick, the scene and how it plays at the top, and the timeline at the bottom (Timeline.h).
+// tick, the scene and how it plays at the top, the timeline at the bottom (Timeline.h), and over its right
+// end what the frames cost to draw.
 class Hud {
 public:
     void Draw(const HudState& state);

@@ -289,6 +289,8 @@ void Preview::StopPlayback() {
 }
 
 void Preview::FramePresented() {
+    glFinish(); // the frame's cost is the GL's work on it too, not only the calls that queue it
+    cost.Add(show.DrawMs());
     frame.Capture();
     if (frameWatcher)
         frameWatcher();
@@ -322,5 +324,6 @@ HudState Preview::State() const {
     state.held = scrubbed;
     state.music = music.Empty() ? nullptr : &music;
     state.notice = notice;
+    state.cost = &cost;
     return state;
 }

@@ -100,6 +100,7 @@ private:
     std::string notice;
     int schedules = 0; // counts every start and stop of playback
     MusicStructure music;
+    FrameCost cost;
     int zoom = 0;
     TimelineView
         scrubbed;       // the span under the pointer while the left button, pressed on the timeline, is held

@@ -31,12 +31,14 @@ void PreviewShow::Begin() {
 }
 
 void PreviewShow::Seek(int tick, const Present& present) {
+    drawFrom = std::chrono::steady_clock::now();
     aim = std::clamp(tick, 1, LastTick());
     seek->SeekTo(aim);
     present();
 }
 
 void PreviewShow::Next(const Present& present) {
+    drawFrom = std::chrono::steady_clock::now();
     aim = Tick() + 1;
     seek->Step(present);
 }
@@ -54,6 +56,7 @@ bool PreviewShow::Reload(const std::set<std::string>& paths, const Present& pres
     if (scenes.empty())
         return false;
     aim = Tick();
+    drawFrom = std::chrono::steady_clock::now();
     seek->Reload({scenes.begin(), scenes.end()});
     present();
     return true;
@@ -74,6 +77,10 @@ bool PreviewShow::Replace(SceneMaker make, int sceneCount, const Present& presen
     Begin();
     Seek(aim, present);
     return true;
+}
+
+double PreviewShow::DrawMs() const {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawFrom).count();
 }
 
 std::string PreviewShow::Working() const {
