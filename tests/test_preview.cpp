@@ -4,6 +4,7 @@
 
 #include "CodeBuild.h"
 #include "DataWatch.h"
+#include "FlashMarks.h"
 #include "FrameSave.h"
 #include "GlFreshStart.h"
 #include "GlTestEnv.h"
@@ -356,6 +357,28 @@ TEST_F(PreviewTest, SavesTheFrameAsTheRendererAndDrawsNothingIntoIt) {
     EXPECT_EQ(ReadBytes(saved), ReadBytes(rendered)) << saved;
     EXPECT_EQ(WaysBackTo(tick), "  show time 1:38.406 (tick 2982)\n  the page: index.html#t=98.406\n"
                                 "  the renderer: make frames AT=98.406\n");
+}
+
+// The flash marks of the last check hold for the scenes whose pictures are still the ones checked: a
+// changed picture takes the marks of the scenes that load it away, and a broken file gives none.
+TEST_F(PreviewTest, FlashMarksHoldForThePicturesChecked) {
+    uint32_t zoomMap = 0;
+    ASSERT_TRUE(FileCrc32("data/zoom/map0.png", zoomMap));
+    char zoomLine[64];
+    std::snprintf(zoomLine, sizeof zoomLine, "picture %08x data/zoom/map0.png\n", zoomMap);
+    const std::string marks = std::string(zoomLine) + "picture 00000000 data/credits/01.png\n" +
+                              "over 400 410 1\nnear 1850 1860 4\n";
+    const auto loads = [this](int scene, const std::string& picture) { return show.Loads(scene, picture); };
+    std::ofstream(fixture.Path("marks")) << marks;
+    const std::vector<FlashMark> held = CurrentFlashMarks("marks", loads);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_TRUE(held[0].over);
+    EXPECT_EQ(held[0].firstTick, 400);
+    EXPECT_EQ(held[0].lastTick, 410);
+    EXPECT_EQ(held[0].scene, 1);
+    std::ofstream(fixture.Path("marks")) << marks << "over 12 x 1\n";
+    EXPECT_TRUE(CurrentFlashMarks("marks", loads).empty());
+    EXPECT_TRUE(CurrentFlashMarks("none", loads).empty());
 }
 
 // The score's structure as `make music` writes it: read whole, cuts judged against its bars and accents; a

@@ -29,6 +29,7 @@ void Preview::ReadMusic() {
 
 void Preview::Begin(int tick, bool startPaused) {
     ReadMusic();
+    ReadFlashMarks();
     show.Seek(tick, present);
     if (startPaused)
         Repaint(); // says "paused"
@@ -253,7 +254,14 @@ void Preview::PlayTick() {
         Pause();
 }
 
+void Preview::ReadFlashMarks() {
+    flashMarks = CurrentFlashMarks(kFlashMarksPath, [this](int scene, const std::string& picture) {
+        return scene < show.SceneCount() && show.Loads(scene, picture);
+    });
+}
+
 void Preview::Reload(const std::set<std::string>& paths) {
+    ReadFlashMarks(); // before the frame shows again: a changed picture takes its scene's marks away
     const bool pictures = show.Reload(paths, present);
     const bool track = paths.count(kMusicPath) > 0;
     if (paths.count(kMusicStructurePath)) {
@@ -325,5 +333,6 @@ HudState Preview::State() const {
     state.music = music.Empty() ? nullptr : &music;
     state.notice = notice;
     state.cost = &cost;
+    state.flashes = &flashMarks;
     return state;
 }

@@ -73,6 +73,7 @@ private:
     void ZoomBy(int steps);
     void SaveShownFrame();
     void ReadMusic();
+    void ReadFlashMarks();
     void SeekTo(int tick);
     void Step(int ticks); // one tick forward (1) or back (-1), wrapping inside a looped scene
     void SceneStart(int scene);
@@ -101,6 +102,7 @@ private:
     int schedules = 0; // counts every start and stop of playback
     MusicStructure music;
     FrameCost cost;
+    std::vector<FlashMark> flashMarks;
     int zoom = 0;
     TimelineView
         scrubbed;       // the span under the pointer while the left button, pressed on the timeline, is held

@@ -36,6 +36,9 @@ const GLfloat kTickMark[4] = {1, 1, 1, 0.5f};
 const GLfloat kCutOnTheMusic[4] = {1, 1, 1, 0.9f};
 const GLfloat kCutOffTheMusic[4] = {1, 0.15f, 0.1f, 1};
 const GLfloat kPlayhead[4] = {1, 1, 1, 1};
+const GLfloat kFlashOver[4] = {1, 0.1f, 0.1f, 1};
+const GLfloat kFlashNear[4] = {1, 0.6f, 0.1f, 1};
+constexpr int kFlashHeight = 5;
 
 // Rows from the bottom up: the loudness, the section names, the scene bar, the scenes' numbers.
 struct Rows {
@@ -147,6 +150,17 @@ void DrawTicks(const Scale& scale, const Rows& rows) {
         FillRect(scale.X(tick), rows.loudnessTop, 1, kTickMarkHeight, kTickMark);
 }
 
+void DrawFlashes(const std::vector<FlashMark>& marks, const Scale& scale, const Rows& rows) {
+    for (const FlashMark& mark : marks) {
+        if (mark.lastTick < scale.view.first || mark.firstTick > scale.view.last)
+            continue;
+        const float left = scale.X(std::max(mark.firstTick, scale.view.first));
+        const float right = scale.X(std::min(mark.lastTick + 1, scale.view.last));
+        FillRect(left, rows.sceneTop, std::max(right - left, 1.0f), kFlashHeight,
+                 mark.over ? kFlashOver : kFlashNear);
+    }
+}
+
 void DrawCuts(const TimelineState& state, const Scale& scale, const Rows& rows) {
     for (size_t scene = 1; scene < state.sceneFirstTicks.size(); ++scene) {
         const int tick = state.sceneFirstTicks[scene];
@@ -188,6 +202,8 @@ void DrawTimeline(HudText& text, const TimelineState& state) {
     if (state.music)
         DrawMusic(text, *state.music, scale, rows);
     DrawTicks(scale, rows);
+    if (state.flashes)
+        DrawFlashes(*state.flashes, scale, rows);
     DrawCuts(state, scale, rows);
     const float width = std::max<float>(kPlayheadWidth, scale.TickWidth());
     FillRect(scale.X(state.tick) - width / 2, rows.sceneTop - kHudPadding, width,

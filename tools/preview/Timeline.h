@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FlashMarks.h"
 #include "HudText.h"
 #include "MusicStructure.h"
 
@@ -22,7 +23,8 @@ struct TimelineState {
     int lastTick = 1;                      // the show's last tick
     int zoom = 0;                          // each step halves the span shown, around the playhead
     const MusicStructure* music = nullptr; // none: the scenes alone
-    TimelineView held;                     // a span held while the pointer drags along it
+    const std::vector<FlashMark>* flashes = nullptr;
+    TimelineView held; // a span held while the pointer drags along it
 };
 
 // The ticks that the timeline spans: the span held, else at its zoom: the whole show unzoomed, else a span
@@ -33,7 +35,8 @@ int MostZoom(int lastTick); // the zoom that shows kMinViewTicks
 
 // The timeline at the bottom of the frame, in design pixels: the scene bar with the scenes' numbers over
 // it, and under it the music: section names, then the loudness with the bar lines and the accents. Every
-// cut crosses both, in red when it is off the music (not within a tick of a bar line or an accent).
+// cut crosses both, in red when it is off the music (not within a tick of a bar line or an accent). The
+// flash marks run along the scene bar's top edge: red over the limit, orange near it.
 void DrawTimeline(HudText& text, const TimelineState& state);
 // The tick under design point (x, y) on the timeline, else 0.
 int TimelineTickAt(const HudText& text, int x, int y, const TimelineState& state);
