@@ -40,7 +40,11 @@ namespace {
 // Playing without a clock: the test sends the ticks itself, and notes where playing started.
 class ScriptedPlayback : public Playback {
 public:
-    void Start(double seconds) override { starts.push_back(seconds); }
+    void Start(double seconds, bool music) override {
+        starts.push_back(seconds);
+        musicStarts += music;
+    }
+    int musicStarts = 0;
     void Stop() override { ++stops; }
     std::vector<double> starts;
     int stops = 0;
@@ -357,6 +361,88 @@ TEST_F(PreviewTest, SavesTheFrameAsTheRendererAndDrawsNothingIntoIt) {
     EXPECT_EQ(ReadBytes(saved), ReadBytes(rendered)) << saved;
     EXPECT_EQ(WaysBackTo(tick), "  show time 1:38.406 (tick 2982)\n  the page: index.html#t=98.406\n"
                                 "  the renderer: make frames AT=98.406\n");
+}
+
+// Bookmarks outlast the preview in their file, and take it back to their ticks.
+TEST_F(PreviewTest, BookmarksOutlastThePreview) {
+    const int first = show.FirstTick(4) + 40, second = show.FirstTick(7) + 3;
+    preview.Begin(first, true);
+    Press(SDLK_b);
+    preview.Begin(second, true);
+    Press(SDLK_b);
+    Press(SDLK_HOME);
+
+    ScriptedPlayback againPlayback;
+    Preview again(show, againPlayback); // the preview started anew
+    again.Begin(1, true);
+    const std::map<int, std::string> expected = {{first, "scene 4 CCredits " + ShowClock(first)},
+                                                 {second, "scene 7 CFinding " + ShowClock(second)}};
+    EXPECT_EQ(again.Marks().All(), expected);
+    const std::pair<SDLKey, int> jumps[] = {{SDLK_RIGHTBRACKET, first},
+                                            {SDLK_RIGHTBRACKET, second},
+                                            {SDLK_RIGHTBRACKET, second},
+                                            {SDLK_LEFTBRACKET, first}};
+    for (const auto& [key, tick] : jumps) {
+        again.HandleEvent(KeyDown(key));
+        EXPECT_EQ(show.Tick(), tick);
+    }
+    again.HandleEvent(KeyDown(SDLK_b)); // cleared
+    EXPECT_EQ(again.Marks().All().count(first), 0u);
+
+    std::ofstream(kBookmarksPath) << "120 a good one\nnot a tick\n";
+    Bookmarks broken(kBookmarksPath);
+    std::string error;
+    EXPECT_FALSE(broken.Read(error));
+    EXPECT_EQ(error, std::string(kBookmarksPath) + ": line 2: not a tick and a label");
+    EXPECT_TRUE(broken.All().empty());
+}
+
+// Playing a range goes from its out point round to its in point exactly, before a scene loop would; slow
+// motion draws the frames of speed 1, tick for tick, only later, and without the music; speed 2 two a tick.
+TEST_F(PreviewTest, RangeLoopAndSpeeds) {
+    const int in = show.FirstTick(3) + 200;
+    preview.Begin(in, true);
+    Press(SDLK_i);
+    for (int step = 0; step < 5; ++step)
+        Press(SDLK_PERIOD);
+    Press(SDLK_o);
+    Press(SDLK_l);
+    ASSERT_TRUE(preview.RangeLooping());
+    Press(SDLK_SPACE);
+    preview.HandleEvent(TickEvent());
+    EXPECT_EQ(show.Tick(), in);
+    EXPECT_EQ(playback.starts.back(), TickSeconds(in));
+    EXPECT_EQ(playback.musicStarts, 2) << "on resume, and from the in point";
+    std::map<int, RgbImage> atSpeedOne;
+    for (int tick = 1; tick <= 3; ++tick) {
+        preview.HandleEvent(TickEvent());
+        ASSERT_EQ(show.Tick(), in + tick);
+        atSpeedOne[in + tick] = frame;
+    }
+
+    Press(SDLK_SPACE);
+    show.Seek(in, [] {});
+    Press(SDLK_i); // cleared: no range
+    EXPECT_FALSE(preview.RangeLooping());
+    Press(SDLK_DOWN);
+    Press(SDLK_DOWN);
+    Press(SDLK_DOWN); // no slower than 1/4
+    Press(SDLK_SPACE);
+    EXPECT_EQ(playback.musicStarts, 2) << "no music in slow motion";
+    for (int event = 1; event <= 12; ++event) {
+        preview.HandleEvent(TickEvent());
+        EXPECT_EQ(show.Tick(), in + event / 4) << "event " << event;
+        if (event % 4 == 0) {
+            EXPECT_EQ(PixelsDiffering(frame, atSpeedOne.at(show.Tick())), 0) << "tick " << show.Tick();
+        }
+    }
+    for (int step = 0; step < 4; ++step)
+        Press(SDLK_UP);
+    EXPECT_EQ(playback.musicStarts, 3) << "passing speed 1";
+    preview.HandleEvent(TickEvent());
+    EXPECT_EQ(show.Tick(), in + 5);
+    Press(SDLK_DOWN);
+    EXPECT_EQ(playback.musicStarts, 4) << "the music again at speed 1";
 }
 
 // The flash marks of the last check hold for the scenes whose pictures are still the ones checked: a

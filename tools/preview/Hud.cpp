@@ -26,10 +26,16 @@ std::string ShowClock(int tick) {
 void Hud::Draw(const HudState& state) {
     const Overlay overlay;
     std::string mode = std::string(state.paused ? "paused" : "playing") + (state.looping ? ", looping" : "");
+    if (state.speed != "1")
+        mode += ", speed " + state.speed;
+    if (state.rangeIn > 0 && state.rangeOut > state.rangeIn)
+        mode += ", range " + ShowClock(state.rangeIn) + "-" + ShowClock(state.rangeOut);
     if (state.zoom > 0)
         mode += ", zoom x" + std::to_string(1 << std::min(state.zoom, MostZoom(state.lastTick)));
-    const std::string parts[] = {ShowClock(state.tick), "tick " + std::to_string(state.tick),
-                                 "scene " + std::to_string(state.scene) + " " + state.sceneName, mode};
+    std::vector<std::string> parts = {ShowClock(state.tick), "tick " + std::to_string(state.tick),
+                                      "scene " + std::to_string(state.scene) + " " + state.sceneName, mode};
+    if (state.bookmarks && state.bookmarks->count(state.tick))
+        parts.push_back("bookmark: " + state.bookmarks->at(state.tick));
     // As many parts a line as fit the frame: the text grows in a small window.
     int lines = 0;
     std::string line;

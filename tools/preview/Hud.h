@@ -10,6 +10,7 @@
 struct HudState : TimelineState {
     std::string sceneName;
     bool paused = false;
+    std::string speed;  // "1/4" .. "2"
     std::string notice; // a build's first error, or what became of new code; empty if none
     const FrameCost* cost = nullptr;
 };

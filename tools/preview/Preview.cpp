@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -13,13 +14,23 @@ constexpr double kSeekSeconds = 1;
 constexpr double kLongSeekSeconds = 5;     // with Shift
 constexpr double kSceneRestartSeconds = 1; // Page Up within this of a scene's start goes to the one before
 constexpr Uint32 kTypingMs = 1000;         // digits this close make one number
+
+// Playing speeds: `frames` ticks of the show every `every` ticks of real time.
+struct Speed {
+    int frames;
+    int every;
+    const char* name;
+};
+constexpr Speed kSpeeds[] = {{1, 4, "1/4"}, {1, 2, "1/2"}, {1, 1, "1"}, {2, 1, "2"}};
+constexpr int kNormalSpeed = 2;
+constexpr int kFastestSpeed = static_cast<int>(std::size(kSpeeds)) - 1;
 constexpr Uint32 kInputEvents =
     SDL_KEYDOWNMASK | SDL_MOUSEBUTTONDOWNMASK | SDL_MOUSEBUTTONUPMASK | SDL_MOUSEMOTIONMASK | SDL_QUITMASK;
 
 } // namespace
 
 Preview::Preview(PreviewShow& show, Playback& playback)
-    : show(show), playback(playback), present([this] { FramePresented(); }) {}
+    : show(show), playback(playback), present([this] { FramePresented(); }), speed(kNormalSpeed) {}
 
 void Preview::ReadMusic() {
     std::string error;
@@ -30,6 +41,9 @@ void Preview::ReadMusic() {
 void Preview::Begin(int tick, bool startPaused) {
     ReadMusic();
     ReadFlashMarks();
+    std::string error;
+    if (!bookmarks.Read(error))
+        std::printf("show-preview: no bookmarks: %s\n", error.c_str());
     show.Seek(tick, present);
     if (startPaused)
         Repaint(); // says "paused"
@@ -155,6 +169,32 @@ void Preview::Key(const SDL_keysym& key) {
     case SDLK_s:
         SaveShownFrame();
         break;
+    case SDLK_b:
+        if (!bookmarks.Toggle(show.Tick(), "scene " + std::to_string(show.Scene()) + " " +
+                                               show.SceneName(show.Scene()) + " " + ShowClock(show.Tick())))
+            std::printf("show-preview: the bookmarks cannot be written to %s\n", kBookmarksPath);
+        Repaint();
+        break;
+    case SDLK_LEFTBRACKET:
+    case SDLK_RIGHTBRACKET: {
+        const int mark =
+            key.sym == SDLK_LEFTBRACKET ? bookmarks.Previous(show.Tick()) : bookmarks.Next(show.Tick());
+        if (mark > 0)
+            SeekTo(mark);
+        break;
+    }
+    case SDLK_i:
+        SetRangePoint(rangeIn);
+        break;
+    case SDLK_o:
+        SetRangePoint(rangeOut);
+        break;
+    case SDLK_UP:
+        ChangeSpeed(1);
+        break;
+    case SDLK_DOWN:
+        ChangeSpeed(-1);
+        break;
     case SDLK_EQUALS:
     case SDLK_PLUS:
     case SDLK_KP_PLUS:
@@ -178,6 +218,20 @@ void Preview::TypeDigit(int digit) {
     typed = typed > 0 && now - typedAt <= kTypingMs && longer < show.SceneCount() ? longer : digit;
     typedAt = now;
     SceneStart(typed);
+}
+
+// At the tick on screen, or cleared when it is there already.
+void Preview::SetRangePoint(int& point) {
+    point = point == show.Tick() ? 0 : show.Tick();
+    Repaint();
+}
+
+void Preview::ChangeSpeed(int steps) {
+    speed = std::clamp(speed + steps, 0, kFastestSpeed);
+    waitedTicks = 0;
+    if (!paused)
+        StartPlayback(); // with the music or without
+    Repaint();
 }
 
 void Preview::ZoomBy(int steps) {
@@ -243,15 +297,31 @@ void Preview::Resume() {
 // A tick of real time while playing: the next frame, back to the scene's first in a loop, and a pause after
 // the show's last frame. Ticks that were already waiting when the show paused are dropped.
 void Preview::PlayTick() {
-    if (paused)
+    if (paused || ++waitedTicks < kSpeeds[speed].every)
         return;
+    waitedTicks = 0;
+    for (int frame = 0; frame < kSpeeds[speed].frames && Advance(); ++frame) {
+    }
+}
+
+// The range's out point goes round to its in point, exactly; else the scene's last frame to its first in a
+// scene loop; else on, and a pause after the show's last frame.
+bool Preview::Advance() {
     const int scene = show.Scene();
-    if (looping && show.Tick() == show.LastTick(scene))
+    if (RangeLooping() && show.Tick() == rangeOut) {
+        SeekTo(rangeIn);
+        return false;
+    }
+    if (!RangeLooping() && looping && show.Tick() == show.LastTick(scene)) {
         SeekTo(show.FirstTick(scene));
-    else if (show.Tick() < show.LastTick())
+        return false;
+    }
+    if (show.Tick() < show.LastTick()) {
         show.Next(present);
-    else
-        Pause();
+        return true;
+    }
+    Pause();
+    return false;
 }
 
 void Preview::ReadFlashMarks() {
@@ -288,7 +358,8 @@ void Preview::Notify(const std::string& text) {
 
 void Preview::StartPlayback() {
     ++schedules;
-    playback.Start(TickSeconds(show.Tick()));
+    waitedTicks = 0;
+    playback.Start(TickSeconds(show.Tick()), speed == kNormalSpeed);
 }
 
 void Preview::StopPlayback() {
@@ -334,5 +405,9 @@ HudState Preview::State() const {
     state.notice = notice;
     state.cost = &cost;
     state.flashes = &flashMarks;
+    state.bookmarks = &bookmarks.All();
+    state.rangeIn = rangeIn;
+    state.rangeOut = rangeOut;
+    state.speed = kSpeeds[speed].name;
     return state;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Bookmarks.h"
 #include "FrameCopy.h"
 #include "Hud.h"
 #include "MusicStructure.h"
@@ -16,9 +17,9 @@
 class Playback {
 public:
     virtual ~Playback() = default;
-    virtual void
-    Start(double seconds) = 0; // the next tick comes 33 ms from now; the music plays from `seconds`
-    virtual void Stop() = 0;   // no more ticks (waiting ones are dropped), silence
+    // The next tick comes 33 ms from now; the music, when `music`, plays from `seconds`.
+    virtual void Start(double seconds, bool music) = 0;
+    virtual void Stop() = 0; // no more ticks (waiting ones are dropped), silence
 };
 
 // The preview's transport over the show: pause, seek, step, jump, loop, the HUD, and the show again after its
@@ -29,8 +30,11 @@ public:
 // its first second, Page Down to the next scene's; the digits go to the start of the scene of the number
 // typed (digits a second apart or less make one number); Home to the show's start; L loops the current
 // scene; + and - (or the wheel over the timeline) zoom the timeline around the playhead; S saves the frame
-// on screen as the offline renderer writes it; H shows and hides the HUD; Escape quits. A click on the
-// timeline seeks there, and a drag from it seeks as it moves.
+// on screen as the offline renderer writes it; B sets or clears a bookmark, [ and ] go to the previous and
+// next; I and O set the in and out points of a range that playing loops (again on the same tick clears one);
+// Up and Down change the speed among 1/4, 1/2, 1 and 2 (every tick drawn, the music at speed 1 only); H
+// shows and hides the HUD; Escape quits. A click on the timeline seeks there, and a drag from it seeks as it
+// moves.
 class Preview {
 public:
     Preview(PreviewShow& show, Playback& playback);
@@ -60,6 +64,8 @@ public:
     bool HudShown() const { return hudShown; }
     const std::string& Notice() const { return notice; }
     int Zoom() const { return zoom; }
+    const Bookmarks& Marks() const { return bookmarks; }
+    bool RangeLooping() const { return rangeIn > 0 && rangeOut > rangeIn; }
     // The design point on the timeline's scene bar where `tick` lies, as the timeline stands.
     SDL_Rect TimelinePoint(int tick) const { return hud.PointOf(tick, State()); }
 
@@ -83,6 +89,9 @@ private:
     void StartPlayback(); // from the show time on screen
     void StopPlayback();
     void PlayTick();
+    bool Advance(); // the next frame as playing goes; false after a wrap or a pause
+    void SetRangePoint(int& point);
+    void ChangeSpeed(int steps);
     void FramePresented(); // the show's frame is in the back buffer
     void Repaint();        // the kept frame again, under the HUD as it stands
     void ShowHudAndSwap();
@@ -104,8 +113,12 @@ private:
     FrameCost cost;
     std::vector<FlashMark> flashMarks;
     int zoom = 0;
-    TimelineView
-        scrubbed;       // the span under the pointer while the left button, pressed on the timeline, is held
-    int typed = -1;     // the number typed so far, -1 when none
-    Uint32 typedAt = 0; // when its last digit came
+    TimelineView scrubbed; // the span under the pointer while the left button, down on the timeline, is held
+    int typed = -1;        // the number typed so far, -1 when none
+    Uint32 typedAt = 0;    // when its last digit came
+    Bookmarks bookmarks{kBookmarksPath};
+    int rangeIn = 0; // the range that playing loops, first to last tick; 0 when not set
+    int rangeOut = 0;
+    int speed;           // into the speeds, 1/4 to 2
+    int waitedTicks = 0; // real-time ticks since the last frame, at a slow speed
 };

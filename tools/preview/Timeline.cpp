@@ -39,6 +39,11 @@ const GLfloat kPlayhead[4] = {1, 1, 1, 1};
 const GLfloat kFlashOver[4] = {1, 0.1f, 0.1f, 1};
 const GLfloat kFlashNear[4] = {1, 0.6f, 0.1f, 1};
 constexpr int kFlashHeight = 5;
+const GLfloat kRange[4] = {0.3f, 0.9f, 1, 0.35f};
+const GLfloat kRangeEdge[4] = {0.3f, 0.9f, 1, 1};
+const GLfloat kBookmark[4] = {0.3f, 1, 0.5f, 1};
+constexpr int kBookmarkWidth = 5;
+constexpr int kBookmarkHeight = 8;
 
 // Rows from the bottom up: the loudness, the section names, the scene bar, the scenes' numbers.
 struct Rows {
@@ -161,6 +166,26 @@ void DrawFlashes(const std::vector<FlashMark>& marks, const Scale& scale, const 
     }
 }
 
+void DrawRange(const TimelineState& state, const Scale& scale, const Rows& rows) {
+    for (int point : {state.rangeIn, state.rangeOut})
+        if (point > 0 && scale.Shows(point))
+            FillRect(scale.X(point) - 1, rows.sceneTop - kHudPadding, 2, kSceneBarHeight + 2 * kHudPadding,
+                     kRangeEdge);
+    if (state.rangeIn == 0 || state.rangeOut <= state.rangeIn)
+        return;
+    const float left = scale.X(std::max(state.rangeIn, scale.view.first));
+    const float right = scale.X(std::min(state.rangeOut, scale.view.last));
+    if (right > left)
+        FillRect(left, rows.sceneTop, right - left, kSceneBarHeight, kRange);
+}
+
+void DrawBookmarks(const std::map<int, std::string>& bookmarks, const Scale& scale, const Rows& rows) {
+    for (const auto& [tick, unused] : bookmarks)
+        if (scale.Shows(tick))
+            FillRect(scale.X(tick) - kBookmarkWidth / 2.0f, rows.sceneTop - kBookmarkHeight, kBookmarkWidth,
+                     kBookmarkHeight, kBookmark);
+}
+
 void DrawCuts(const TimelineState& state, const Scale& scale, const Rows& rows) {
     for (size_t scene = 1; scene < state.sceneFirstTicks.size(); ++scene) {
         const int tick = state.sceneFirstTicks[scene];
@@ -204,6 +229,9 @@ void DrawTimeline(HudText& text, const TimelineState& state) {
     DrawTicks(scale, rows);
     if (state.flashes)
         DrawFlashes(*state.flashes, scale, rows);
+    DrawRange(state, scale, rows);
+    if (state.bookmarks)
+        DrawBookmarks(*state.bookmarks, scale, rows);
     DrawCuts(state, scale, rows);
     const float width = std::max<float>(kPlayheadWidth, scale.TickWidth());
     FillRect(scale.X(state.tick) - width / 2, rows.sceneTop - kHudPadding, width,

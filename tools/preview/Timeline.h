@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 // The ticks that the timeline spans, first to last.
@@ -24,6 +26,9 @@ struct TimelineState {
     int zoom = 0;                          // each step halves the span shown, around the playhead
     const MusicStructure* music = nullptr; // none: the scenes alone
     const std::vector<FlashMark>* flashes = nullptr;
+    const std::map<int, std::string>* bookmarks = nullptr; // by tick
+    int rangeIn = 0;                                       // the range that playing loops; 0 where not set
+    int rangeOut = 0;
     TimelineView held; // a span held while the pointer drags along it
 };
 
@@ -36,7 +41,8 @@ int MostZoom(int lastTick); // the zoom that shows kMinViewTicks
 // The timeline at the bottom of the frame, in design pixels: the scene bar with the scenes' numbers over
 // it, and under it the music: section names, then the loudness with the bar lines and the accents. Every
 // cut crosses both, in red when it is off the music (not within a tick of a bar line or an accent). The
-// flash marks run along the scene bar's top edge: red over the limit, orange near it.
+// flash marks run along the scene bar's top edge: red over the limit, orange near it. The range that
+// playing loops is a band over the scene bar with its in and out points, and each bookmark a mark over it.
 void DrawTimeline(HudText& text, const TimelineState& state);
 // The tick under design point (x, y) on the timeline, else 0.
 int TimelineTickAt(const HudText& text, int x, int y, const TimelineState& state);
