@@ -50,7 +50,7 @@ void Hud::Draw(const HudState& state) {
         }
     }
     text.Draw(line, kMargin + kHudPadding, kMargin + kHudPadding + lines++ * text.LineHeight(), kHudBacking);
-    DrawTimeline(text, state);
+    DrawTimeline(text, loudness, state);
     if (state.cost)
         state.cost->Draw(text, kScreenWidth - kMargin, TimelineTop(text) - kHudPadding);
     DrawNotice(state.notice, lines);

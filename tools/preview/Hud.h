@@ -33,6 +33,7 @@ public:
 
 private:
     HudText text;
+    LoudnessImage loudness;
 };
 
 // "2:05.742": show time of a tick in minutes, seconds and milliseconds.

@@ -55,8 +55,8 @@ void HudText::Open(int newPoints) {
 }
 
 void HudText::Forget() {
-    for (auto& [unused, surface] : kept)
-        SDL_FreeSurface(surface);
+    for (auto& [unused, line] : kept)
+        glDeleteTextures(1, &line.texture);
     kept.clear();
 }
 
@@ -71,30 +71,52 @@ int HudText::Width(const std::string& text) const {
     return width;
 }
 
-int HudText::Draw(const std::string& text, int x, int y, const GLfloat* backing) {
-    if (!font || text.empty())
-        return 0;
-    SDL_Surface*& glyphs = kept[text];
-    if (!glyphs) {
-        if (kept.size() > kMostKeptLines) {
-            Forget();
-            return Draw(text, x, y, backing);
-        }
-        glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), kTextColour);
-        if (!glyphs) {
-            kept.erase(text);
-            return 0;
-        }
-    }
-    FillRect(x - kHudPadding, y - kHudPadding, glyphs->w + 2 * kHudPadding, glyphs->h + 2 * kHudPadding,
-             backing);
+const HudText::Line* HudText::Kept(const std::string& text) {
+    const auto found = kept.find(text);
+    if (found != kept.end())
+        return &found->second;
+    if (kept.size() >= kMostKeptLines)
+        Forget();
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), kTextColour);
+    if (!glyphs)
+        return nullptr;
+    Line line{0, glyphs->w, glyphs->h};
+    glGenTextures(1, &line.texture);
+    glBindTexture(GL_TEXTURE_2D, line.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     // The font's surfaces are 32-bit words of alpha, red, green and blue, rows top first.
     glPixelStorei(GL_UNPACK_ROW_LENGTH, glyphs->pitch / 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelZoom(1, -1);
-    glWindowPos2i(x, kScreenHeight - y);
     SDL_LockSurface(glyphs);
-    glDrawPixels(glyphs->w, glyphs->h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, glyphs->pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, glyphs->w, glyphs->h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 glyphs->pixels);
     SDL_UnlockSurface(glyphs);
-    return glyphs->w;
+    SDL_FreeSurface(glyphs);
+    return &kept.emplace(text, line).first->second;
+}
+
+int HudText::Draw(const std::string& text, int x, int y, const GLfloat* backing) {
+    if (!font || text.empty())
+        return 0;
+    const Line* line = Kept(text);
+    if (!line)
+        return 0;
+    FillRect(x - kHudPadding, y - kHudPadding, line->width + 2 * kHudPadding, line->height + 2 * kHudPadding,
+             backing);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, line->texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2i(x, y);
+    glTexCoord2f(1, 0);
+    glVertex2i(x + line->width, y);
+    glTexCoord2f(1, 1);
+    glVertex2i(x + line->width, y + line->height);
+    glTexCoord2f(0, 1);
+    glVertex2i(x, y + line->height);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    return line->width;
 }

@@ -8,7 +8,8 @@
 
 // The HUD's text, set in a font from the system's fonts (without it, no text is drawn), at a size that stays
 // legible however small the window that the 1024x768 frame is scaled into: never under kMinScreenPoints on
-// the screen. Lines are rendered once and kept while they are drawn.
+// the screen. Lines are rendered once and kept in textures while they are drawn: a textured quad costs the GL
+// a fraction of what putting the pixels themselves does, each time.
 class HudText {
 public:
     HudText();
@@ -31,7 +32,13 @@ private:
 
     TTF_Font* font = nullptr;
     int points = 0;
-    std::map<std::string, SDL_Surface*> kept;
+    struct Line {
+        GLuint texture;
+        int width;
+        int height;
+    };
+    const Line* Kept(const std::string& text); // null when the font cannot render it
+    std::map<std::string, Line> kept;
 };
 
 extern const GLfloat kHudBacking[4];

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -144,18 +145,31 @@ SDL_Event Pointer(Uint8 type, int x, int y) {
     return event;
 }
 
+double ProcessorMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 // The frame on screen shown again (H) without the HUD and with it, in turn: the HUD's own cost is the
-// difference of the medians.
+// difference of the medians, and of the processor time that this process spent on each (the GL draws in
+// it), which a busy machine sways less.
 void MeasureHud(Preview& preview, const char* what) {
     std::vector<double> hidden, shown;
+    double hiddenCpu = 0, shownCpu = 0;
     for (int i = 0; i < kHudRepaints; ++i) {
+        double cpu = ProcessorMs();
         hidden.push_back(TimedKey(preview, SDLK_h));
+        hiddenCpu += ProcessorMs() - cpu;
+        cpu = ProcessorMs();
         shown.push_back(TimedKey(preview, SDLK_h));
+        shownCpu += ProcessorMs() - cpu;
     }
     std::printf("%-28s", what);
     PrintSummary(hidden);
     PrintSummary(shown);
-    std::printf("   %5.2f\n", Summarise(shown).median - Summarise(hidden).median);
+    std::printf("   %5.2f  %5.2f\n", Summarise(shown).median - Summarise(hidden).median,
+                (shownCpu - hiddenCpu) / kHudRepaints);
 }
 
 // A drag along the whole timeline, from the pointer's move to the new frame on screen.
@@ -231,7 +245,7 @@ int main() {
     for (size_t scene = 0; scene < pictures.size(); ++scene)
         std::printf(" %zu %s;", scene, pictures[scene].c_str());
     std::printf("\n\n%-28s %-23s %-23s %s\n", "ms, median p95 max", "   repaint without HUD",
-                "   repaint with HUD", "the HUD");
+                "   repaint with HUD", "the HUD, processor");
     show.Seek(show.FirstTick(3) + 100, [] {});
     MeasureHud(preview, "the whole show");
     for (int zoom = 0; zoom < MostZoom(show.LastTick()); ++zoom)

@@ -73,6 +73,14 @@ struct Scale {
     bool Shows(double tick) const { return tick >= view.first && tick <= view.last; }
 };
 
+// A colour as the bytes red, green, blue and alpha in memory order.
+uint32_t Rgba(const GLfloat colour[4]) {
+    uint32_t packed = 0;
+    for (int channel = 0; channel < 4; ++channel)
+        packed |= static_cast<uint32_t>(std::lround(colour[channel] * 255)) << (8 * channel);
+    return packed;
+}
+
 double SecondsToTicks(double seconds) {
     return seconds / TickSeconds(1);
 }
@@ -94,32 +102,21 @@ void DrawScenes(HudText& text, const TimelineState& state, const Scale& scale, c
     }
 }
 
-// The loudest tick under each design pixel column, from the floor up.
-void DrawLoudness(const MusicStructure& music, const Scale& scale, const Rows& rows) {
-    const int columns = static_cast<int>(kWidth);
-    const int levels = static_cast<int>(music.loudness.size());
-    glColor4fv(kLoudness);
-    glBegin(GL_QUADS);
-    for (int column = 0; column < columns; ++column) {
-        const int from = std::max(0, static_cast<int>(std::floor(scale.TickOf(kLeft + column))));
-        const int to =
-            std::min(levels - 1, static_cast<int>(std::ceil(scale.TickOf(kLeft + column + 1))) - 1);
-        float db = kFloorDb;
-        for (int tick = from; tick <= std::max(from, to) && tick < levels; ++tick)
-            db = std::max(db, music.loudness[tick]);
-        const float height = kLoudnessHeight * (db - kFloorDb) / -kFloorDb;
-        const float left = kLeft + column;
-        glVertex2f(left, rows.Bottom() - height);
-        glVertex2f(left + 1, rows.Bottom() - height);
-        glVertex2f(left + 1, rows.Bottom());
-        glVertex2f(left, rows.Bottom());
-    }
-    glEnd();
+// The loudest tick under a design pixel column, in dB.
+float ColumnDb(const std::vector<float>& loudness, const Scale& scale, int column) {
+    const int levels = static_cast<int>(loudness.size());
+    const int from = std::max(0, static_cast<int>(std::floor(scale.TickOf(kLeft + column))));
+    const int to = std::min(levels - 1, static_cast<int>(std::ceil(scale.TickOf(kLeft + column + 1))) - 1);
+    float db = kFloorDb;
+    for (int tick = from; tick <= std::max(from, to) && tick < levels; ++tick)
+        db = std::max(db, loudness[tick]);
+    return db;
 }
 
-void DrawMusic(HudText& text, const MusicStructure& music, const Scale& scale, const Rows& rows) {
-    FillRect(kLeft, rows.namesTop, kWidth, rows.Bottom() - rows.namesTop, kMusicBacking);
-    DrawLoudness(music, scale, rows);
+void DrawMusic(HudText& text, LoudnessImage& loudness, const MusicStructure& music, const Scale& scale,
+               const Rows& rows) {
+    loudness.Draw(music.loudness, scale.view, kLeft, rows.loudnessTop,
+                  [&](int column) { return ColumnDb(music.loudness, scale, column); });
     for (double bar : music.bars) {
         const double tick = SecondsToTicks(bar);
         if (scale.Shows(tick))
@@ -202,6 +199,56 @@ void DrawCuts(const TimelineState& state, const Scale& scale, const Rows& rows) 
 
 } // namespace
 
+LoudnessImage::~LoudnessImage() {
+    if (texture != 0)
+        glDeleteTextures(1, &texture);
+}
+
+void LoudnessImage::Draw(const std::vector<float>& loudness, TimelineView view, float left, float top,
+                         const std::function<float(int column)>& columnDb) {
+    constexpr int kColumns = static_cast<int>(kWidth);
+    const bool fresh = texture == 0;
+    if (fresh) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        pixels.resize(static_cast<size_t>(kColumns) * kLoudnessHeight);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (fresh || madeFrom != loudness.data() || madeLevels != loudness.size() ||
+        madeView.first != view.first || madeView.last != view.last) {
+        // Rows top first, each pixel the loudness's colour where the column's level reaches, else the
+        // backing's: the strip is one quad, its backing included.
+        const uint32_t colour = Rgba(kLoudness), backing = Rgba(kMusicBacking);
+        for (int column = 0; column < kColumns; ++column) {
+            const int height =
+                static_cast<int>(std::lround(kLoudnessHeight * (columnDb(column) - kFloorDb) / -kFloorDb));
+            for (int row = 0; row < kLoudnessHeight; ++row)
+                pixels[static_cast<size_t>(row) * kColumns + column] =
+                    row >= kLoudnessHeight - height ? colour : backing;
+        }
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kColumns, kLoudnessHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
+        madeFrom = loudness.data(), madeLevels = loudness.size(), madeView = view;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(left, top);
+    glTexCoord2f(1, 0);
+    glVertex2f(left + kColumns, top);
+    glTexCoord2f(1, 1);
+    glVertex2f(left + kColumns, top + kLoudnessHeight);
+    glTexCoord2f(0, 1);
+    glVertex2f(left, top + kLoudnessHeight);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+}
+
 int MostZoom(int lastTick) {
     int zoom = 0;
     while ((lastTick >> (zoom + 1)) >= kMinViewTicks)
@@ -220,12 +267,12 @@ TimelineView ViewOf(const TimelineState& state) {
     return {first, std::min(first + span, state.lastTick)};
 }
 
-void DrawTimeline(HudText& text, const TimelineState& state) {
+void DrawTimeline(HudText& text, LoudnessImage& loudness, const TimelineState& state) {
     const Rows rows = RowsFor(text);
     const Scale scale{ViewOf(state)};
     DrawScenes(text, state, scale, rows);
     if (state.music)
-        DrawMusic(text, *state.music, scale, rows);
+        DrawMusic(text, loudness, *state.music, scale, rows);
     DrawTicks(scale, rows);
     if (state.flashes)
         DrawFlashes(*state.flashes, scale, rows);

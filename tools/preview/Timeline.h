@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,12 +40,34 @@ constexpr int kMinViewTicks = 60; // about two seconds: a bar of the music, tick
 TimelineView ViewOf(const TimelineState& state);
 int MostZoom(int lastTick); // the zoom that shows kMinViewTicks
 
+// The music's loudness over the span shown, a design pixel a column, kept in a texture and made again only
+// when the span or the music changes: one quad for the GL to draw, where a quad a column costs it a
+// millisecond a frame.
+class LoudnessImage {
+public:
+    LoudnessImage() = default;
+    ~LoudnessImage();
+    LoudnessImage(const LoudnessImage&) = delete;
+    LoudnessImage& operator=(const LoudnessImage&) = delete;
+
+    // `columnDb(c)`: the level under column c.
+    void Draw(const std::vector<float>& loudness, TimelineView view, float left, float top,
+              const std::function<float(int column)>& columnDb);
+
+private:
+    GLuint texture = 0;
+    const float* madeFrom = nullptr; // the levels, and the span, that the texture shows
+    size_t madeLevels = 0;
+    TimelineView madeView;
+    std::vector<uint32_t> pixels;
+};
+
 // The timeline at the bottom of the frame, in design pixels: the scene bar with the scenes' numbers over
 // it, and under it the music: section names, then the loudness with the bar lines and the accents. Every
 // cut crosses both, in red when it is off the music (not within a tick of a bar line or an accent). The
 // flash marks run along the scene bar's top edge: red over the limit, orange near it. The range that
 // playing loops is a band over the scene bar with its in and out points, and each bookmark a mark over it.
-void DrawTimeline(HudText& text, const TimelineState& state);
+void DrawTimeline(HudText& text, LoudnessImage& loudness, const TimelineState& state);
 // The tick under design point (x, y) on the timeline, else 0.
 int TimelineTickAt(const HudText& text, int x, int y, const TimelineState& state);
 // The tick under x on the timeline, wherever the pointer is up or down and kept within the span shown.
