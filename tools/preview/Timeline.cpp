@@ -21,6 +21,9 @@ constexpr float kTickMarksFrom = 6; // design pixels a tick: from here on each t
 constexpr float kFloorDb = -40;     // the loudness drawn from here to full scale: the music moves above it
 constexpr int kCutWidth = 2;
 constexpr int kOffCutWidth = 4;
+constexpr int kFlashHeight = 5;
+constexpr int kBookmarkWidth = 5;
+constexpr int kBookmarkHeight = 8;
 
 constexpr float kLeft = kMargin;
 constexpr float kWidth = kScreenWidth - 2 * kMargin;
@@ -38,12 +41,9 @@ const GLfloat kCutOffTheMusic[4] = {1, 0.15f, 0.1f, 1};
 const GLfloat kPlayhead[4] = {1, 1, 1, 1};
 const GLfloat kFlashOver[4] = {1, 0.1f, 0.1f, 1};
 const GLfloat kFlashNear[4] = {1, 0.6f, 0.1f, 1};
-constexpr int kFlashHeight = 5;
 const GLfloat kRange[4] = {0.3f, 0.9f, 1, 0.35f};
 const GLfloat kRangeEdge[4] = {0.3f, 0.9f, 1, 1};
 const GLfloat kBookmark[4] = {0.3f, 1, 0.5f, 1};
-constexpr int kBookmarkWidth = 5;
-constexpr int kBookmarkHeight = 8;
 
 // Rows from the bottom up: the loudness, the section names, the scene bar, the scenes' numbers.
 struct Rows {
