@@ -210,8 +210,9 @@ web-bench: web render-build
 # Flashes (README: "Safe to watch"): every tick of the whole show in linear light from the offline renderer,
 # counted by tools/flashes against the limit of three flashes a second (general, and red by both definitions),
 # flashing at the limit for long and harmful regular patterns; out/flashes.png is the strip plot over the show,
-# out/flashes.json the figures per tick. Fails, naming the second, scene and field, when over a limit.
+# out/flashes.json the figures per tick, out/flashes.marks the seconds over and near the limit for the preview's
+# timeline. Fails, naming the second, scene and field, when over a limit.
 .PHONY: flashcheck
 flashcheck: render-build
 	$(ON_DISPLAY) $(PYTHON) tools/flashes/flashcheck.py --renderer $(RENDER) --plot out/flashes.png \
-		--json out/flashes.json
+		--json out/flashes.json --marks out/flashes.marks

@@ -4,9 +4,12 @@
 
 #include "CodeBuild.h"
 #include "DataWatch.h"
+#include "FlashMarks.h"
+#include "FrameSave.h"
 #include "GlFreshStart.h"
 #include "GlTestEnv.h"
 #include "MusicPlayer.h"
+#include "MusicStructure.h"
 #include "Preview.h"
 #include "ResumePoint.h"
 #include "RgbImage.h"
@@ -37,7 +40,11 @@ namespace {
 // Playing without a clock: the test sends the ticks itself, and notes where playing started.
 class ScriptedPlayback : public Playback {
 public:
-    void Start(double seconds) override { starts.push_back(seconds); }
+    void Start(double seconds, bool music) override {
+        starts.push_back(seconds);
+        musicStarts += music;
+    }
+    int musicStarts = 0;
     void Stop() override { ++stops; }
     std::vector<double> starts;
     int stops = 0;
@@ -57,13 +64,46 @@ SDL_Event TickEvent() {
     return event;
 }
 
-SDL_Event Click(int x, int y) {
+SDL_Event Click(int x, int y, Uint8 type = SDL_MOUSEBUTTONDOWN, Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.button = SDL_BUTTON_LEFT;
+    event.type = type;
+    event.button.button = button;
     event.button.x = static_cast<Uint16>(x);
     event.button.y = static_cast<Uint16>(y);
     return event;
+}
+
+SDL_Event Motion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
+    event.motion.x = static_cast<Uint16>(x);
+    event.motion.y = static_cast<Uint16>(y);
+    return event;
+}
+
+// What the window shows: the buffer of the library's own that it scales into the window, which keeps the
+// frame after the swap, or else the front buffer.
+RgbImage ReadShownFrame() {
+    RgbImage shown = ReadBackFrame(kScreenWidth, kScreenHeight);
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
+    if (framebuffer != 0)
+        return shown;
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<uint8_t> bottomUp(shown.pixels.size());
+    glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    const size_t rowBytes = kScreenWidth * 3;
+    for (int y = 0; y < kScreenHeight; ++y)
+        std::copy_n(&bottomUp[(kScreenHeight - 1 - y) * rowBytes], rowBytes, shown.At(0, y));
+    ReadFromFrameBeingDrawn();
+    return shown;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // The real show in a copy of data/ that the test may change, previewed with the HUD on; every frame that the
@@ -188,6 +228,7 @@ TEST_F(PreviewTest, KeysPauseSeekStepJumpAndLoop) {
 
     const int right = NearestTick(TickSeconds(show.FirstTick(2) + 1) + 1);
     const int left = NearestTick(TickSeconds(right) - 5); // back in scene 1
+    const int wellIn = NearestTick(TickSeconds(show.FirstTick(2)) + 5);
     const struct {
         SDLKey key;
         SDLMod mod;
@@ -198,7 +239,9 @@ TEST_F(PreviewTest, KeysPauseSeekStepJumpAndLoop) {
         {SDLK_PERIOD, KMOD_NONE, left + 1},
         {SDLK_PAGEDOWN, KMOD_NONE, show.FirstTick(2)},
         {SDLK_PAGEDOWN, KMOD_NONE, show.FirstTick(3)},
-        {SDLK_PAGEUP, KMOD_NONE, show.FirstTick(2)},
+        {SDLK_PAGEUP, KMOD_NONE, show.FirstTick(2)}, // within a second of scene 3's start: the one before
+        {SDLK_RIGHT, KMOD_LSHIFT, wellIn},
+        {SDLK_PAGEUP, KMOD_NONE, show.FirstTick(2)}, // seconds into scene 2: its own start
         {SDLK_9, KMOD_NONE, show.FirstTick(9)},
         {SDLK_HOME, KMOD_NONE, 1},
         {SDLK_COMMA, KMOD_NONE, 1}, // nothing before the first frame
@@ -225,12 +268,32 @@ TEST_F(PreviewTest, KeysPauseSeekStepJumpAndLoop) {
     EXPECT_FALSE(preview.Looping());
 
     // A click on the timeline bar, where scene 5 begins on it.
-    HudState timeline;
-    timeline.lastTick = show.LastTick();
-    const SDL_Rect point = Hud::BarPoint(show.FirstTick(5), timeline);
+    const SDL_Rect point = preview.TimelinePoint(show.FirstTick(5));
     preview.HandleEvent(Click(point.x, point.y));
     EXPECT_NEAR(show.Tick(), show.FirstTick(5), 3); // half a pixel of the bar is about three ticks
     EXPECT_EQ(playback.starts.back(), TickSeconds(show.Tick()));
+    preview.HandleEvent(Click(point.x, point.y, SDL_MOUSEBUTTONUP));
+
+    // Zoomed in all the way, with the wheel and the keys, a tick is many pixels wide: a click and a drag
+    // land on the very tick under the pointer, and the span stays put while the drag moves.
+    for (int wheel = 0; wheel < 3; ++wheel)
+        preview.HandleEvent(Click(point.x, point.y, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_WHEELUP));
+    EXPECT_EQ(preview.Zoom(), 3);
+    for (int key = 0; key < 10; ++key)
+        Press(SDLK_EQUALS);
+    EXPECT_EQ(preview.Zoom(), MostZoom(show.LastTick()));
+    const int at = show.Tick();
+    const SDL_Rect before = preview.TimelinePoint(at - 20);
+    preview.HandleEvent(Click(before.x, before.y));
+    EXPECT_EQ(show.Tick(), at - 20);
+    const SDL_Rect dragged = preview.TimelinePoint(at + 10);
+    preview.HandleEvent(Motion(dragged.x, dragged.y - 200)); // off the bar: only x counts
+    EXPECT_EQ(show.Tick(), at + 10);
+    preview.HandleEvent(Click(dragged.x, dragged.y, SDL_MOUSEBUTTONUP));
+    preview.HandleEvent(Motion(before.x, before.y)); // the button is up: no seek
+    EXPECT_EQ(show.Tick(), at + 10);
+    Press(SDLK_MINUS);
+    EXPECT_EQ(preview.Zoom(), MostZoom(show.LastTick()) - 1);
 
     Press(SDLK_h);
     EXPECT_FALSE(preview.HudShown());
@@ -275,6 +338,178 @@ TEST_F(PreviewTest, ChangedPicturesShowAtOnceAndBrokenOnesAreReported) {
 
 // Folders made under data/ after the watch began are watched too, and nothing in them is lost: files written
 // into a new folder at once, the files of a folder moved in whole, and files written there later.
+// S writes the frame on screen as `show-render frames` writes that tick (reached by a seek: the same pixels
+// as played through), byte for byte and by the same name; the HUD goes over the window only: hidden, the
+// window shows the show's frame untouched.
+TEST_F(PreviewTest, SavesTheFrameAsTheRendererAndDrawsNothingIntoIt) {
+    const int tick = show.FirstTick(6) + 61; // the metaballs' doors start to slide
+    preview.Begin(tick, true);
+    const RgbImage shown = frame;
+    EXPECT_GT(PixelsDiffering(ReadShownFrame(), shown), 0) << "the HUD is over the window";
+    Press(SDLK_s);
+    Press(SDLK_h);
+    EXPECT_EQ(PixelsDiffering(ReadShownFrame(), shown), 0);
+
+    std::string listing;
+    ASSERT_EQ(Shell(std::string(SHOW_RENDER_BINARY) + " frames --seek --at " +
+                        std::to_string(TickSeconds(tick)) + " --out rendered",
+                    &listing),
+              0);
+    const fs::path rendered = listing.substr(0, listing.find('\n'));
+    const std::string saved = std::string(kSavedFramesDir) + "/" + rendered.filename().string();
+    ASSERT_TRUE(fs::exists(saved)) << saved;
+    EXPECT_EQ(ReadBytes(saved), ReadBytes(rendered)) << saved;
+    EXPECT_EQ(WaysBackTo(tick), "  show time 1:38.406 (tick 2982)\n  the page: index.html#t=98.406\n"
+                                "  the renderer: make frames AT=98.406\n");
+}
+
+// Bookmarks outlast the preview in their file, and take it back to their ticks.
+TEST_F(PreviewTest, BookmarksOutlastThePreview) {
+    const int first = show.FirstTick(4) + 40, second = show.FirstTick(7) + 3;
+    preview.Begin(first, true);
+    Press(SDLK_b);
+    preview.Begin(second, true);
+    Press(SDLK_b);
+    Press(SDLK_HOME);
+
+    ScriptedPlayback againPlayback;
+    Preview again(show, againPlayback); // the preview started anew
+    again.Begin(1, true);
+    const std::map<int, std::string> expected = {{first, "scene 4 CCredits " + ShowClock(first)},
+                                                 {second, "scene 7 CFinding " + ShowClock(second)}};
+    EXPECT_EQ(again.Marks().All(), expected);
+    const std::pair<SDLKey, int> jumps[] = {{SDLK_RIGHTBRACKET, first},
+                                            {SDLK_RIGHTBRACKET, second},
+                                            {SDLK_RIGHTBRACKET, second},
+                                            {SDLK_LEFTBRACKET, first}};
+    for (const auto& [key, tick] : jumps) {
+        again.HandleEvent(KeyDown(key));
+        EXPECT_EQ(show.Tick(), tick);
+    }
+    again.HandleEvent(KeyDown(SDLK_b)); // cleared
+    EXPECT_EQ(again.Marks().All().count(first), 0u);
+
+    std::ofstream(kBookmarksPath) << "120 a good one\nnot a tick\n";
+    Bookmarks broken(kBookmarksPath);
+    std::string error;
+    EXPECT_FALSE(broken.Read(error));
+    EXPECT_EQ(error, std::string(kBookmarksPath) + ": line 2: not a tick and a label");
+    EXPECT_TRUE(broken.All().empty());
+}
+
+// Playing a range goes from its out point round to its in point exactly, before a scene loop would; slow
+// motion draws the frames of speed 1, tick for tick, only later, and without the music; speed 2 two a tick.
+TEST_F(PreviewTest, RangeLoopAndSpeeds) {
+    const int in = show.FirstTick(3) + 200;
+    preview.Begin(in, true);
+    Press(SDLK_i);
+    for (int step = 0; step < 5; ++step)
+        Press(SDLK_PERIOD);
+    Press(SDLK_o);
+    Press(SDLK_l);
+    ASSERT_TRUE(preview.RangeLooping());
+    Press(SDLK_SPACE);
+    preview.HandleEvent(TickEvent());
+    EXPECT_EQ(show.Tick(), in);
+    EXPECT_EQ(playback.starts.back(), TickSeconds(in));
+    EXPECT_EQ(playback.musicStarts, 2) << "on resume, and from the in point";
+    std::map<int, RgbImage> atSpeedOne;
+    for (int tick = 1; tick <= 3; ++tick) {
+        preview.HandleEvent(TickEvent());
+        ASSERT_EQ(show.Tick(), in + tick);
+        atSpeedOne[in + tick] = frame;
+    }
+
+    Press(SDLK_SPACE);
+    show.Seek(in, [] {});
+    Press(SDLK_i); // cleared: no range
+    EXPECT_FALSE(preview.RangeLooping());
+    Press(SDLK_DOWN);
+    Press(SDLK_DOWN);
+    Press(SDLK_DOWN); // no slower than 1/4
+    Press(SDLK_SPACE);
+    EXPECT_EQ(playback.musicStarts, 2) << "no music in slow motion";
+    for (int event = 1; event <= 12; ++event) {
+        preview.HandleEvent(TickEvent());
+        EXPECT_EQ(show.Tick(), in + event / 4) << "event " << event;
+        if (event % 4 == 0) {
+            EXPECT_EQ(PixelsDiffering(frame, atSpeedOne.at(show.Tick())), 0) << "tick " << show.Tick();
+        }
+    }
+    for (int step = 0; step < 4; ++step)
+        Press(SDLK_UP);
+    EXPECT_EQ(playback.musicStarts, 3) << "passing speed 1";
+    preview.HandleEvent(TickEvent());
+    EXPECT_EQ(show.Tick(), in + 5);
+    Press(SDLK_DOWN);
+    EXPECT_EQ(playback.musicStarts, 4) << "the music again at speed 1";
+}
+
+// The flash marks of the last check hold for the scenes whose pictures are still the ones checked: a
+// changed picture takes the marks of the scenes that load it away, and a broken file gives none.
+TEST_F(PreviewTest, FlashMarksHoldForThePicturesChecked) {
+    uint32_t zoomMap = 0;
+    ASSERT_TRUE(FileCrc32("data/zoom/map0.png", zoomMap));
+    char zoomLine[64];
+    std::snprintf(zoomLine, sizeof zoomLine, "picture %08x data/zoom/map0.png\n", zoomMap);
+    const std::string marks = std::string(zoomLine) + "picture 00000000 data/credits/01.png\n" +
+                              "over 400 410 1\nnear 1850 1860 4\n";
+    const auto loads = [this](int scene, const std::string& picture) { return show.Loads(scene, picture); };
+    std::ofstream(fixture.Path("marks")) << marks;
+    const std::vector<FlashMark> held = CurrentFlashMarks("marks", loads);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_TRUE(held[0].over);
+    EXPECT_EQ(held[0].firstTick, 400);
+    EXPECT_EQ(held[0].lastTick, 410);
+    EXPECT_EQ(held[0].scene, 1);
+    std::ofstream(fixture.Path("marks")) << marks << "over 12 x 1\n";
+    EXPECT_TRUE(CurrentFlashMarks("marks", loads).empty());
+    EXPECT_TRUE(CurrentFlashMarks("none", loads).empty());
+}
+
+// The score's structure as `make music` writes it: read whole, cuts judged against its bars and accents; a
+// file missing, cut short or not in its form is refused with the line that is wrong, and leaves nothing.
+TEST(PreviewMusicStructure, ReadsTheScoresFileAndRefusesBrokenOnes) {
+    MusicStructure music;
+    std::string error;
+    ASSERT_TRUE(ReadMusicStructure(SHOW_SOURCE_DIR "/" + std::string(kMusicStructurePath), music, error))
+        << error;
+    EXPECT_EQ(music.sections.size(), 10u);
+    EXPECT_EQ(music.sections[3].name, "main groove");
+    EXPECT_EQ(music.loudness.size(), 5053u);
+    const int zoomCut = NearestTick(10.527); // the zoom scene's first tick, on a bar and a hit
+    EXPECT_TRUE(music.OnTheMusic(zoomCut));
+    EXPECT_TRUE(music.OnTheMusic(zoomCut + 1));
+    EXPECT_FALSE(music.OnTheMusic(zoomCut + 2));
+    EXPECT_FALSE(music.OnTheMusic(zoomCut + 5)); // two ticks after a hit is off too
+
+    const struct {
+        const char* text;
+        const char* error;
+    } broken[] = {
+        {"", "no sections"},
+        {"section 0 120 intro\nbar 0\n", "no loudness"},
+        {"section 0 120\n", "line 1: a section needs"},
+        {"section 0 120 intro\nbar\n", "line 2: a bar needs"},
+        {"bar 0\n", "line 1: a bar before any section"},
+        {"section 0 120 intro\naccent -1\n", "line 2: a accent needs"},
+        {"section 0 120 intro\nloudness -20 3\n", "line 2: a loudness above full scale"},
+        {"section 0 120 intro\nloudness -20 x\n", "line 2: a loudness that is not"},
+        {"section 0 120 intro\ntempo 120\n", "line 2: unknown item 'tempo'"},
+        {"\x89PNG\r\n", "line 1: unknown item"},
+    };
+    FixtureDir fixture;
+    const std::string path = fixture.Path("music.bars");
+    EXPECT_FALSE(ReadMusicStructure(path, music, error));
+    EXPECT_EQ(error, path + ": cannot be read");
+    for (const auto& file : broken) {
+        std::ofstream(path) << file.text;
+        EXPECT_FALSE(ReadMusicStructure(path, music, error)) << file.text;
+        EXPECT_NE(error.find(file.error), std::string::npos) << error;
+        EXPECT_TRUE(music.Empty()) << file.text;
+    }
+}
+
 TEST(DataWatchFolders, FoldersMadeLaterAreWatched) {
     FixtureDir fixture;
     DataWatch watch("data");

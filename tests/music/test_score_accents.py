@@ -8,49 +8,20 @@ Usage: test_score_accents.py
 import os
 import sys
 import unittest
-from unittest import mock
 
 import numpy as np
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "music"))
-import cuts  # noqa: E402
-import score  # noqa: E402
-import synth  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import silent_score  # noqa: E402
+import cuts  # noqa: E402  (on the path that silent_score puts tools/music on)
 
-# The instruments that the score plays; here each sounds a few samples of silence.
-INSTRUMENTS = ("bass", "bell", "boing", "boom", "glide", "lead", "pad_voice", "pluck", "riser", "soft_lead",
-               "whoosh")
 LONGEST_STOP_SECONDS = 0.3  # an eighth at the slowest tempo
-
-
-class Placements:
-    """Stands in for the mixing desk: keeps where the drums and the stops go."""
-
-    def __init__(self):
-        self.rng = np.random.default_rng(0)
-        self.drums = []  # (seconds, drum)
-        self.stops = []
-
-    def add(self, *unused, **unused_by_name):
-        pass
-
-    def drum(self, name, at, *unused, **unused_by_name):
-        self.drums.append((at, name))
-
-    def stop(self, start, end):
-        self.stops.append((start, end))
-
-
-def silence(*unused, **unused_by_name):
-    return np.zeros(16)
 
 
 class ScoreAccents(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.mix = Placements()
-        with mock.patch.multiple(synth, **{name: silence for name in INSTRUMENTS}):
-            score.Score(cls.mix).compose()
+        _, cls.mix = silent_score.compose()
 
     def drums_near(self, at):
         return {name for t, name in self.mix.drums if abs(t - at) <= cuts.TICK_SECONDS + 1e-9}

@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Plays the whole show through the offline renderer and counts its flashes (flashes.py).
 
-    flashcheck.py [--renderer PATH] [--light FILE] [--from-scene N] [--plot PNG] [--json FILE]
+    flashcheck.py [--renderer PATH] [--light FILE] [--from-scene N] [--plot PNG] [--json FILE] [--marks FILE]
 
 Prints each scene's worst second for general flashes and for red ones by either definition (flashes,
 field, time), its longest flashing at the limit and its most harmful regular pattern (patterns.py); writes
-the strip plot and the per-tick figures when asked. Exits with 1, naming the second, the scene and the
+the strip plot, the per-tick figures and the preview's marks (marks.py) when asked. Exits with 1, naming the second, the scene and the
 field, when any second has more than three flashes, when a field flashes at more than four transitions a
 second for over 4 s of any 5 s, or when a harmful pattern is held; 2 when the frames could not be read.
 """
@@ -20,6 +20,7 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import flashes  # noqa: E402
+import marks  # noqa: E402
 import patterns  # noqa: E402
 import stripplot  # noqa: E402
 
@@ -207,6 +208,8 @@ def main():
     parser.add_argument("--from-scene", type=int, default=0, help="start at this scene (a quick look)")
     parser.add_argument("--plot", help="the strip plot of flashes per second, a PNG")
     parser.add_argument("--json", help="per tick, the most flashes of each kind in the second up to it")
+    parser.add_argument("--marks", help="the seconds over and near the limit, for the preview's timeline")
+    parser.add_argument("--data", default="data", help="the pictures that the marks are tied to")
     args = parser.parse_args()
 
     show = ShowFlashes()
@@ -227,6 +230,8 @@ def main():
         with open(args.json, "w") as out:
             json.dump({"tick_ms": flashes.TICK_MS, "limit": flashes.LIMIT, "ticks": show.ticks,
                        "scenes": show.scenes, "cuts": show.cuts(), "flashes": show.worst}, out)
+    if args.marks:
+        marks.write(args.marks, args.data, show)
     if args.plot:
         stripplot.draw(show, args.plot)
     return report(show)

@@ -7,6 +7,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 import numpy as np
 
@@ -14,6 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import flashcheck  # noqa: E402
 import flashes  # noqa: E402
+import marks  # noqa: E402
 
 CELL = 4
 CELLS_H, CELLS_W = flashes.DESIGN_H // CELL, flashes.DESIGN_W // CELL
@@ -238,6 +240,30 @@ class LightFiles(unittest.TestCase):
                 run = subprocess.run([sys.executable, os.path.join(HERE, "flashcheck.py"), "--light", file.name],
                                      capture_output=True, text=True)
                 self.assertEqual(run.returncode, status, run.stdout + run.stderr)
+
+
+
+class PreviewMarks(unittest.TestCase):
+    """--marks: every picture checked with the CRC-32 of its bytes, then the runs of ticks over and near the
+    limit, each within one scene."""
+
+    def test_runs_and_pictures(self):
+        self.assertEqual(marks.runs([1, 2, 3, 4, 5, 6], [0, 0, 0, 1, 1, 1], [2.6, 3.5, 3.5, 2.5, 1, 2.5]),
+                         [("near", 1, 1, 0), ("over", 2, 3, 0), ("near", 4, 4, 1), ("near", 6, 6, 1)])
+        with tempfile.TemporaryDirectory() as scratch:
+            picture = os.path.join(scratch, "data", "scene", "a.png")
+            os.makedirs(os.path.dirname(picture))
+            with open(picture, "wb") as out:
+                out.write(b"not really a picture")
+            light, written = os.path.join(scratch, "light"), os.path.join(scratch, "marks")
+            with open(light, "wb") as out:
+                out.write(light_stream(flicker(5), 40))
+            subprocess.run([sys.executable, os.path.join(HERE, "flashcheck.py"), "--light", light, "--marks",
+                            written, "--data", os.path.join(scratch, "data")], capture_output=True)
+            with open(written) as lines:
+                read = lines.read().splitlines()
+        self.assertEqual(read[0], "picture %08x %s" % (zlib.crc32(b"not really a picture"), picture))
+        self.assertIn("over", [line.split()[0] for line in read[1:]])
 
 
 if __name__ == "__main__":

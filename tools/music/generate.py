@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Writes the show's soundtrack, the same bytes on every run: renders the score, mixes and masters it, and
-encodes it to Ogg Vorbis (44.1 kHz, 16-bit stereo) with a fixed stream serial number.
+encodes it to Ogg Vorbis (44.1 kHz, 16-bit stereo) with a fixed stream serial number; beside it, the score's
+structure and the track's loudness for the preview's timeline (structure.py: OUT.bars).
 
 Usage: tools/music/generate.py [OUT.ogg] [--wav OUT.wav]
        (OUT.ogg defaults to the repository's data/muzon_dlya_tarvik.ogg; --wav also keeps the mastered PCM)
@@ -19,6 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import effects  # noqa: E402
+import structure  # noqa: E402
 import timeline  # noqa: E402
 from mixer import Mix  # noqa: E402
 from score import Score  # noqa: E402
@@ -47,6 +49,7 @@ FX_LEVEL = 0.8
 
 
 def render():
+    """The unmastered stereo mix, and the score it played."""
     mix = Mix(timeline.SHOW_END + TAIL_SECONDS, SEED)
     score = Score(mix)
     score.compose()
@@ -57,7 +60,7 @@ def render():
     out += BASS_LEVEL * buses["bass"] * pump + buses["pad"] * pump + buses["keys"] * light_pump
     out += REVERB_WET * effects.reverb(buses["reverb_send"], mix.rng)
     out += DELAY_WET * effects.tempo_echo(buses["delay_send"], score.tempo_map, DELAY_FEEDBACK)
-    return out * effects.stops(mix.n, mix.stops, STOP_FADE_OUT, STOP_FADE_IN, STOP_FLOOR)
+    return out * effects.stops(mix.n, mix.stops, STOP_FADE_OUT, STOP_FADE_IN, STOP_FLOOR), score
 
 
 def master(mix):
@@ -85,12 +88,14 @@ def main():
     parser.add_argument("ogg", nargs="?", default=os.path.join(HERE, "..", "..", "data", "muzon_dlya_tarvik.ogg"))
     parser.add_argument("--wav", help="also keep the mastered PCM here")
     args = parser.parse_args()
-    mix = master(render())
+    mixed, score = render()
+    mix = master(mixed)
     with tempfile.TemporaryDirectory() as scratch:
         wav = args.wav or os.path.join(scratch, "music.wav")
         write_wav(wav, mix)
         subprocess.run(["oggenc", "-Q", "-q", OGG_QUALITY, "--serial", str(OGG_SERIAL), "-o",
                         os.path.normpath(args.ogg), wav], check=True)
+    structure.write(structure.path_beside(os.path.normpath(args.ogg)), score, mix)
     print(f"{os.path.normpath(args.ogg)}: {mix.shape[1] / SR:.3f} s, "
           f"{effects.integrated_loudness(mix):.1f} LUFS, peak {20 * np.log10(np.max(np.abs(mix))):.2f} dBFS")
 

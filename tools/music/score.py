@@ -52,10 +52,10 @@ def diatonic_shift(note, degrees):
 
 
 class Section:
-    """A stretch of the show holding a whole number of beats, four to the bar."""
+    """A named stretch of the show holding a whole number of beats, four to the bar."""
 
-    def __init__(self, start, end, beats):
-        self.start, self.end, self.beats = start, end, beats
+    def __init__(self, start, end, beats, name):
+        self.start, self.end, self.beats, self.name = start, end, beats, name
         self.beat = (end - start) / beats
 
     def at(self, beat):
@@ -83,10 +83,13 @@ class Score:
         self.mix = mix
         self.rng = mix.rng
         self.tempo_map = []  # (start in seconds, beat in seconds) of every section, for the echo's timing
+        self.sections = []  # every Section in show order, for the score's structure beside the track
+        self.accents = set()  # seconds of every hit placed for a hand-over or a visible event
 
-    def section(self, start, end, beats):
-        sec = Section(start, end, beats)
+    def section(self, start, end, beats, name):
+        sec = Section(start, end, beats, name)
         self.tempo_map.append((start, sec.beat))
+        self.sections.append(sec)
         return sec
 
     # ---- building blocks ----
@@ -169,6 +172,7 @@ class Score:
             at += 1.0 / (per_second_from + (per_second_to - per_second_from) * p)
 
     def impact(self, at, gain=1.0, with_boom=True):
+        self.accents.add(at)
         self.mix.drum("crash", at, 0.9 * gain, pan=0.2)
         self.mix.drum("kick", at, 0.9 * gain)
         if with_boom:
@@ -199,6 +203,7 @@ class Score:
     def flash(self, at, note, gain=0.2, pan=0.0):
         """A chime with a hat's click on it, for a picture that flashes up: sharp enough to stand out of the
         groove, and gone before a hit that follows a few ticks later."""
+        self.accents.add(at)
         self.chime(at, note, gain, pan)
         self.mix.drum("hat", at, 3 * gain, pan)
 
@@ -227,7 +232,7 @@ class Score:
     def opening(self, start, end):
         """Gentle: a pad fades in and a bell sings the theme's first half while the hero walks and looks
         around; the hero's steps tick on a shaker, its leap glides, each spawn flash rings higher."""
-        sec = self.section(start, end, 20)
+        sec = self.section(start, end, 20, "opening")
         self.pads(sec, ["Dm9", "Dm9", "Bbmaj7", "F", "C"], gain=0.03, bright=0.18, attack=1.2, release=1.2)
         self.melody(sec, THEME[:13], first_beat=4, voice="bell", gain=0.22, pan=-0.1, delay=0.3)
         for bar, chord in enumerate(["Dm", "Dm", "Bb", "F", "C"]):
@@ -254,7 +259,7 @@ class Score:
         """The build: a hit as the zoom plunges in, an arpeggio opens up, the kick comes in, then bass, claps and
         hats, the theme's second half on a soft lead, and a roll and a riser into the title that stop short an
         eighth before it."""
-        sec = self.section(start, end, 32)
+        sec = self.section(start, end, 32, "zoom build")
         self.land(start, 1.0, "Dm")
         self.pads(sec, THEME_CHORDS, gain=0.035, bright=0.2, attack=0.3)
         self.arp(sec, THEME_CHORDS, range(8), gain=0.08, bright=(0.12, 0.8))
@@ -284,7 +289,7 @@ class Score:
             self.whoosh_into(at, 0.45, 0.45)
             self.impact(at, 0.8)
             self.stab(at, chord, 0.1, seconds=0.9)
-        build = self.section(words[2], end, 8)
+        build = self.section(words[2], end, 8, "title build")
         self.pads(build, ["C", "A"], gain=0.04, bright=0.3, attack=0.05)
         self.bassline(build, ["C", "A"], "x.x.x.x.x.x.x.x.", gain=0.38, bright=0.2)
         self.drums(build, "kick", "x...x...x...x...", range(1), 0.7)
@@ -298,7 +303,7 @@ class Score:
         """The main groove under the hero's run and jumps: the theme on the lead; a chime with a click at each
         spawn frame (no hats until the hero stands), a boing at each upward jump placed where the hero is, and
         the two ships swept across; a tom fill and a sixteenth's stop into the credits."""
-        sec = self.section(start, end, 48)
+        sec = self.section(start, end, 48, "main groove")
         chords = ["Dm", "Dm"] + THEME_CHORDS + ["Gm", "A"]
         self.land(start, 0.9, "Dm")
         self.pads(sec, chords, gain=0.03, bright=0.3, attack=0.05)
@@ -325,7 +330,7 @@ class Score:
     def credits(self, start, end):
         """Lighter and funkier: offbeat chord stabs, a syncopated bass, shaker, and the theme a third higher
         on a bell; two bars of build into the tunnel."""
-        sec = self.section(start, end, 40)
+        sec = self.section(start, end, 40, "credits")
         chords = ["F", "C", "Dm", "Bb"] * 2 + ["Gm", "A"]
         self.land(start, 0.9, "F")
         self.pads(sec, chords, gain=0.025, bright=0.25, attack=0.1)
@@ -347,7 +352,7 @@ class Score:
     def tunnel(self, start, end):
         """Driving: rolling sixteenth bass, sixteenth hats, a riff from the theme's opening on the lead, then
         the theme's second half; a build at the end that breaks off when the metaball doors close in."""
-        sec = self.section(start, end, 40)
+        sec = self.section(start, end, 40, "tunnel")
         chords = ["Dm", "Dm", "Bb", "C"] + THEME_CHORDS[4:] + ["Gm", "A"]
         self.land(start, 1.0, "Dm")
         self.pads(sec, chords, gain=0.028, bright=0.35, attack=0.05)
@@ -380,7 +385,7 @@ class Score:
         self.rise_into(doors, doors - start, 0.6)
         self.roll(doors - (doors - start) / 2, doors, 6, 20, 0.1, 0.5)
         self.stop_into(doors, (doors - start) / 8)  # the doors stay shut for four beats: an eighth
-        sec = self.section(doors, end, 36)
+        sec = self.section(doors, end, 36, "drop")
         self.land(doors, 1.1, "Dm")
         gone = tl.moment("metaballs", "doors_gone")
         for pan in (-0.9, 0.9):
@@ -405,7 +410,7 @@ class Score:
         """Bouncy while the hero runs; a glide up as it leaps; then the drums stop and each step of the spawn
         animation rings one note higher up the D minor scale, into the reprise."""
         leap, spawn = tl.moment("finding", "leap"), tl.moment("finding", "spawn")
-        sec = self.section(start, leap, 13)
+        sec = self.section(start, leap, 13, "finding")
         chords = ["Dm", "Bb", "C", "A"]
         self.impact(start, 0.6, with_boom=False)
         self.pads(sec, chords, gain=0.03, bright=0.3, attack=0.05)
@@ -428,7 +433,7 @@ class Score:
         """The opening again over the second background, warmer: the bell theme with a soft kick and bass;
         when the background vanishes and the hero stands alone, all but one held note falls silent."""
         alone = tl.moment("mushroom2", "hero_alone")
-        sec = self.section(start, alone, 16)
+        sec = self.section(start, alone, 16, "reprise")
         chords = ["Dm9", "Bbmaj7", "F", "C"]
         self.flash(start, SPAWN_STEPS[-1], 0.25, pan=0.5)
         self.mix.drum("crash", start, 0.4, pan=-0.2)
@@ -456,7 +461,7 @@ class Score:
         for at, note in zip(words, (74, 77, 81)):
             self.whoosh_into(at, 0.6, 0.3)
             self.bell_hit(at, note)
-        sec = self.section(words[2], end, 40)
+        sec = self.section(words[2], end, 40, "ending")
         chords = THEME_CHORDS + ["Dadd9", "Dadd9"]
         self.pads(sec, chords[:8], gain=0.035, bright=0.25, attack=0.2)
         self.pad(sec.at(32), end - sec.at(32), "Dadd9", gain=0.045, bright=0.25, attack=0.05, release=0.8)

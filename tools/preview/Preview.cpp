@@ -1,19 +1,49 @@
 #include "Preview.h"
 
+#include "FrameSave.h"
+
 #include "driver/ShowTime.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
 
 namespace {
 
 constexpr double kSeekSeconds = 1;
-constexpr double kLongSeekSeconds = 5; // with Shift
-constexpr Uint32 kInputEvents = SDL_KEYDOWNMASK | SDL_MOUSEBUTTONDOWNMASK | SDL_QUITMASK;
+constexpr double kLongSeekSeconds = 5;     // with Shift
+constexpr double kSceneRestartSeconds = 1; // Page Up within this of a scene's start goes to the one before
+constexpr Uint32 kTypingMs = 1000;         // digits this close make one number
+
+// Playing speeds: `frames` ticks of the show every `every` ticks of real time.
+struct Speed {
+    int frames;
+    int every;
+    const char* name;
+};
+constexpr Speed kSpeeds[] = {{1, 4, "1/4"}, {1, 2, "1/2"}, {1, 1, "1"}, {2, 1, "2"}};
+constexpr int kNormalSpeed = 2;
+constexpr int kFastestSpeed = static_cast<int>(std::size(kSpeeds)) - 1;
+constexpr Uint32 kInputEvents =
+    SDL_KEYDOWNMASK | SDL_MOUSEBUTTONDOWNMASK | SDL_MOUSEBUTTONUPMASK | SDL_MOUSEMOTIONMASK | SDL_QUITMASK;
 
 } // namespace
 
 Preview::Preview(PreviewShow& show, Playback& playback)
-    : show(show), playback(playback), present([this] { FramePresented(); }) {}
+    : show(show), playback(playback), present([this] { FramePresented(); }), speed(kNormalSpeed) {}
+
+void Preview::ReadMusic() {
+    std::string error;
+    if (!ReadMusicStructure(kMusicStructurePath, music, error))
+        std::printf("show-preview: the timeline shows no music: %s\n", error.c_str());
+}
 
 void Preview::Begin(int tick, bool startPaused) {
+    ReadMusic();
+    ReadFlashMarks();
+    std::string error;
+    if (!bookmarks.Read(error))
+        std::printf("show-preview: no bookmarks: %s\n", error.c_str());
     show.Seek(tick, present);
     if (startPaused)
         Repaint(); // says "paused"
@@ -30,11 +60,9 @@ void Preview::HandleEvent(const SDL_Event& event) {
         Key(event.key.keysym);
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (hudShown && event.button.button == SDL_BUTTON_LEFT) {
-            const int tick = hud.TickAt(event.button.x, event.button.y, State());
-            if (tick > 0)
-                SeekTo(tick);
-        }
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+        Mouse(event);
         break;
     case SDL_USEREVENT: {
         // Keys and clicks that wait behind ticks (frames slower than the tick) are heard first, not after the
@@ -47,8 +75,11 @@ void Preview::HandleEvent(const SDL_Event& event) {
             PlayTick();
         break;
     }
-    case SDL_VIDEOEXPOSE:
     case SDL_VIDEORESIZE: // the library scales its own 1024x768 buffer into the window's new size
+        hud.FitWindow(event.resize.w, event.resize.h);
+        Repaint();
+        break;
+    case SDL_VIDEOEXPOSE:
         Repaint();
         break;
     default:
@@ -58,9 +89,44 @@ void Preview::HandleEvent(const SDL_Event& event) {
         StopPlayback();
 }
 
+// A click on the timeline seeks there and a drag from it seeks as it moves; the wheel over it zooms.
+void Preview::Mouse(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEBUTTONUP) {
+        if (event.button.button == SDL_BUTTON_LEFT && scrubbed.last > 0) {
+            scrubbed = {};
+            Repaint();
+        }
+        return;
+    }
+    if (event.type == SDL_MOUSEMOTION) {
+        if (scrubbed.last == 0)
+            return;
+        // Only where the pointer is now: motions that queued up behind a slow frame are passed over.
+        SDL_Event latest = event;
+        while (SDL_PeepEvents(&latest, 1, SDL_GETEVENT, SDL_MOUSEMOTIONMASK) > 0) {
+        }
+        const int tick = hud.TickAlong(latest.motion.x, State());
+        if (tick != show.Tick())
+            SeekTo(tick);
+        return;
+    }
+    const int tick = hudShown ? hud.TickAt(event.button.x, event.button.y, State()) : 0;
+    if (tick == 0)
+        return;
+    if (event.button.button == SDL_BUTTON_LEFT) {
+        scrubbed = ViewOf(State()); // the span stays put under the pointer while it drags
+        SeekTo(tick);
+    } else if (event.button.button == SDL_BUTTON_WHEELUP || event.button.button == SDL_BUTTON_WHEELDOWN) {
+        ZoomBy(event.button.button == SDL_BUTTON_WHEELUP ? 1 : -1);
+    }
+}
+
 void Preview::Key(const SDL_keysym& key) {
     const double seek = key.mod & KMOD_SHIFT ? kLongSeekSeconds : kSeekSeconds;
     const double now = TickSeconds(show.Tick());
+    const bool digit = key.sym >= SDLK_0 && key.sym <= SDLK_9;
+    if (!digit)
+        typed = -1;
     switch (key.sym) {
     case SDLK_ESCAPE:
         quit = true;
@@ -84,7 +150,7 @@ void Preview::Key(const SDL_keysym& key) {
         Step(1);
         break;
     case SDLK_PAGEUP:
-        SceneStart(show.Scene() - 1);
+        SceneBack();
         break;
     case SDLK_PAGEDOWN:
         SceneStart(show.Scene() + 1);
@@ -100,11 +166,88 @@ void Preview::Key(const SDL_keysym& key) {
         hudShown = !hudShown;
         Repaint();
         break;
-    default:
-        if (key.sym >= SDLK_0 && key.sym <= SDLK_9)
-            SceneStart(key.sym - SDLK_0);
+    case SDLK_s:
+        SaveShownFrame();
+        break;
+    case SDLK_b:
+        if (!bookmarks.Toggle(show.Tick(), "scene " + std::to_string(show.Scene()) + " " +
+                                               show.SceneName(show.Scene()) + " " + ShowClock(show.Tick())))
+            std::printf("show-preview: the bookmarks cannot be written to %s\n", kBookmarksPath);
+        Repaint();
+        break;
+    case SDLK_LEFTBRACKET:
+    case SDLK_RIGHTBRACKET: {
+        const int mark =
+            key.sym == SDLK_LEFTBRACKET ? bookmarks.Previous(show.Tick()) : bookmarks.Next(show.Tick());
+        if (mark > 0)
+            SeekTo(mark);
         break;
     }
+    case SDLK_i:
+        SetRangePoint(rangeIn);
+        break;
+    case SDLK_o:
+        SetRangePoint(rangeOut);
+        break;
+    case SDLK_UP:
+        ChangeSpeed(1);
+        break;
+    case SDLK_DOWN:
+        ChangeSpeed(-1);
+        break;
+    case SDLK_EQUALS:
+    case SDLK_PLUS:
+    case SDLK_KP_PLUS:
+        ZoomBy(1);
+        break;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        ZoomBy(-1);
+        break;
+    default:
+        if (digit)
+            TypeDigit(key.sym - SDLK_0);
+        break;
+    }
+}
+
+// A digit soon after another extends the number when that makes a scene's; else it starts a new one.
+void Preview::TypeDigit(int digit) {
+    const Uint32 now = SDL_GetTicks();
+    const int longer = typed * 10 + digit;
+    typed = typed > 0 && now - typedAt <= kTypingMs && longer < show.SceneCount() ? longer : digit;
+    typedAt = now;
+    SceneStart(typed);
+}
+
+// At the tick on screen, or cleared when it is there already.
+void Preview::SetRangePoint(int& point) {
+    point = point == show.Tick() ? 0 : show.Tick();
+    Repaint();
+}
+
+void Preview::ChangeSpeed(int steps) {
+    speed = std::clamp(speed + steps, 0, kFastestSpeed);
+    waitedTicks = 0;
+    if (!paused)
+        StartPlayback(); // with the music or without
+    Repaint();
+}
+
+void Preview::ZoomBy(int steps) {
+    zoom = std::clamp(zoom + steps, 0, MostZoom(show.LastTick()));
+    Repaint();
+}
+
+// The show's frame alone, as the renderer writes it, then the HUD over it again.
+void Preview::SaveShownFrame() {
+    frame.Draw();
+    const int tick = show.Tick();
+    const std::string path = SaveFrame(tick, show.Scene(), show.SceneName(show.Scene()));
+    if (!path.empty())
+        std::printf("show-preview: saved %s\n%s", path.c_str(), WaysBackTo(tick).c_str());
+    std::fflush(stdout);
+    ShowHudAndSwap();
 }
 
 void Preview::SeekTo(int tick) {
@@ -116,6 +259,12 @@ void Preview::SeekTo(int tick) {
 void Preview::SceneStart(int scene) {
     if (scene >= 0 && scene < show.SceneCount())
         SeekTo(show.FirstTick(scene));
+}
+
+void Preview::SceneBack() {
+    const int scene = show.Scene();
+    const bool wellIn = TickSeconds(show.Tick()) - TickSeconds(show.FirstTick(scene)) > kSceneRestartSeconds;
+    SceneStart(wellIn ? scene : scene - 1);
 }
 
 void Preview::Step(int ticks) {
@@ -148,21 +297,49 @@ void Preview::Resume() {
 // A tick of real time while playing: the next frame, back to the scene's first in a loop, and a pause after
 // the show's last frame. Ticks that were already waiting when the show paused are dropped.
 void Preview::PlayTick() {
-    if (paused)
+    if (paused || ++waitedTicks < kSpeeds[speed].every)
         return;
+    waitedTicks = 0;
+    for (int frame = 0; frame < kSpeeds[speed].frames && Advance(); ++frame) {
+    }
+}
+
+// The range's out point goes round to its in point, exactly; else the scene's last frame to its first in a
+// scene loop; else on, and a pause after the show's last frame.
+bool Preview::Advance() {
     const int scene = show.Scene();
-    if (looping && show.Tick() == show.LastTick(scene))
+    if (RangeLooping() && show.Tick() == rangeOut) {
+        SeekTo(rangeIn);
+        return false;
+    }
+    if (!RangeLooping() && looping && show.Tick() == show.LastTick(scene)) {
         SeekTo(show.FirstTick(scene));
-    else if (show.Tick() < show.LastTick())
+        return false;
+    }
+    if (show.Tick() < show.LastTick()) {
         show.Next(present);
-    else
-        Pause();
+        return true;
+    }
+    Pause();
+    return false;
+}
+
+void Preview::ReadFlashMarks() {
+    flashMarks = CurrentFlashMarks(kFlashMarksPath, [this](int scene, const std::string& picture) {
+        return scene < show.SceneCount() && show.Loads(scene, picture);
+    });
 }
 
 void Preview::Reload(const std::set<std::string>& paths) {
+    ReadFlashMarks(); // before the frame shows again: a changed picture takes its scene's marks away
     const bool pictures = show.Reload(paths, present);
-    const bool music = paths.count(kMusicPath) > 0;
-    if ((pictures || music) && !paused)
+    const bool track = paths.count(kMusicPath) > 0;
+    if (paths.count(kMusicStructurePath)) {
+        ReadMusic();
+        if (!pictures)
+            Repaint();
+    }
+    if ((pictures || track) && !paused)
         StartPlayback();
 }
 
@@ -181,7 +358,8 @@ void Preview::Notify(const std::string& text) {
 
 void Preview::StartPlayback() {
     ++schedules;
-    playback.Start(TickSeconds(show.Tick()));
+    waitedTicks = 0;
+    playback.Start(TickSeconds(show.Tick()), speed == kNormalSpeed);
 }
 
 void Preview::StopPlayback() {
@@ -190,6 +368,8 @@ void Preview::StopPlayback() {
 }
 
 void Preview::FramePresented() {
+    glFinish(); // the frame's cost is the GL's work on it too, not only the calls that queue it
+    cost.Add(show.DrawMs());
     frame.Capture();
     if (frameWatcher)
         frameWatcher();
@@ -219,6 +399,15 @@ HudState Preview::State() const {
     for (int scene = 0; scene < show.SceneCount(); ++scene)
         state.sceneFirstTicks.push_back(show.FirstTick(scene));
     state.lastTick = show.LastTick();
+    state.zoom = zoom;
+    state.held = scrubbed;
+    state.music = music.Empty() ? nullptr : &music;
     state.notice = notice;
+    state.cost = &cost;
+    state.flashes = &flashMarks;
+    state.bookmarks = &bookmarks.All();
+    state.rangeIn = rangeIn;
+    state.rangeOut = rangeOut;
+    state.speed = kSpeeds[speed].name;
     return state;
 }

@@ -1,6 +1,7 @@
 // show-preview-bench: how long the preview takes, per scene, to put a frame on screen after a step one tick
-// on, a step one tick back, and a picture written anew. Run from the directory that holds data/; it works on
-// a copy, in the real preview's transport and HUD, with the file watch and without sound.
+// on, a step one tick back, and a picture written anew; what the HUD costs a frame; how soon a drag along
+// the timeline shows each new frame. Run from the directory that holds data/; it works on a copy, in the
+// real preview's transport and HUD, with the file watch and without sound.
 
 #include "DataWatch.h"
 #include "Preview.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,14 +35,16 @@ namespace {
 constexpr int kStepsPerScene = 10;  // each way, at ticks spread over the scene
 constexpr int kReloadsPerScene = 3; // of one picture that the scene loads
 constexpr auto kReloadWait = std::chrono::seconds(10);
-constexpr int kPlayedTicks = 60; // from the middle of each scene
+constexpr int kPlayedTicks = 60;  // from the middle of each scene
+constexpr int kHudRepaints = 100; // each way
+constexpr int kDragMoves = 150;   // along the whole timeline
 
 // Real-time ticks without sound, noting when each schedule starts.
 class TimedPlayback : public RealTimePlayback {
 public:
     TimedPlayback() : RealTimePlayback(nullptr) {}
-    void Start(double seconds) override {
-        RealTimePlayback::Start(seconds);
+    void Start(double seconds, bool music) override {
+        RealTimePlayback::Start(seconds, music);
         started = Clock::now();
     }
     Clock::time_point started;
@@ -127,6 +131,63 @@ void PrintSummary(const std::vector<double>& times) {
     std::printf(" %7.1f %7.1f %7.1f", summary.median, summary.p95, summary.max);
 }
 
+SDL_Event Pointer(Uint8 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.x = static_cast<Uint16>(x);
+        event.motion.y = static_cast<Uint16>(y);
+    } else {
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = static_cast<Uint16>(x);
+        event.button.y = static_cast<Uint16>(y);
+    }
+    return event;
+}
+
+double ProcessorMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The frame on screen shown again (H) without the HUD and with it, in turn: the HUD's own cost is the
+// difference of the medians, and of the processor time that this process spent on each (the GL draws in
+// it), which a busy machine sways less.
+void MeasureHud(Preview& preview, const char* what) {
+    std::vector<double> hidden, shown;
+    double hiddenCpu = 0, shownCpu = 0;
+    for (int i = 0; i < kHudRepaints; ++i) {
+        double cpu = ProcessorMs();
+        hidden.push_back(TimedKey(preview, SDLK_h));
+        hiddenCpu += ProcessorMs() - cpu;
+        cpu = ProcessorMs();
+        shown.push_back(TimedKey(preview, SDLK_h));
+        shownCpu += ProcessorMs() - cpu;
+    }
+    std::printf("%-28s", what);
+    PrintSummary(hidden);
+    PrintSummary(shown);
+    std::printf("   %5.2f  %5.2f\n", Summarise(shown).median - Summarise(hidden).median,
+                (shownCpu - hiddenCpu) / kHudRepaints);
+}
+
+// A drag along the whole timeline, from the pointer's move to the new frame on screen.
+void MeasureDrag(Preview& preview, PreviewShow& show) {
+    const SDL_Rect from = preview.TimelinePoint(1), to = preview.TimelinePoint(show.LastTick());
+    std::vector<double> times;
+    preview.HandleEvent(Pointer(SDL_MOUSEBUTTONDOWN, from.x, from.y));
+    for (int move = 1; move <= kDragMoves; ++move) {
+        const Clock::time_point start = Clock::now();
+        preview.HandleEvent(Pointer(SDL_MOUSEMOTION, from.x + (to.x - from.x) * move / kDragMoves, from.y));
+        times.push_back(MillisSince(start));
+    }
+    preview.HandleEvent(Pointer(SDL_MOUSEBUTTONUP, to.x, to.y));
+    std::printf("%-28s", "a drag: each move's frame");
+    PrintSummary(times);
+    std::printf("\n");
+}
+
 } // namespace
 
 int main() {
@@ -183,7 +244,16 @@ int main() {
     std::printf("\n\npictures written anew:");
     for (size_t scene = 0; scene < pictures.size(); ++scene)
         std::printf(" %zu %s;", scene, pictures[scene].c_str());
-    std::printf("\n");
+    std::printf("\n\n%-28s %-23s %-23s %s\n", "ms, median p95 max", "   repaint without HUD",
+                "   repaint with HUD", "the HUD, processor");
+    show.Seek(show.FirstTick(3) + 100, [] {});
+    MeasureHud(preview, "the whole show");
+    for (int zoom = 0; zoom < MostZoom(show.LastTick()); ++zoom)
+        preview.HandleEvent(KeyDown(SDLK_EQUALS));
+    MeasureHud(preview, "zoomed in to 60 ticks");
+    for (int zoom = 0; zoom < MostZoom(show.LastTick()); ++zoom)
+        preview.HandleEvent(KeyDown(SDLK_MINUS));
+    MeasureDrag(preview, show);
     fs::current_path(work.parent_path());
     fs::remove_all(work);
     return 0;

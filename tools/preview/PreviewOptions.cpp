@@ -15,8 +15,9 @@ const char* const kPreviewUsage =
     "                 into it with its 4:3 shape kept\n"
     "\n"
     "Keys: Space pause/play; Left/Right 1 s back/on, with Shift 5 s; , and . one tick back/on (paused);\n"
-    "Page Up/Page Down the previous/next scene; 0-9 scene N; Home the start; L loop the scene; H the HUD;\n"
-    "Escape quits. A click on the timeline bar seeks there.\n";
+    "Page Up/Page Down the scene's start (or the previous one's)/the next scene; 0-9 the scene of the\n"
+    "number typed; Home the start; L loop the scene; + and - zoom the timeline; S save the frame to\n"
+    "out/preview/; H the HUD; Escape quits. A click on the timeline seeks there, a drag as it moves.\n";
 
 bool ParsePreviewOptions(int argc, const char* const* argv, PreviewOptions& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {

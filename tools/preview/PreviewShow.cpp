@@ -46,6 +46,7 @@ void PreviewShow::Begin() {
 }
 
 void PreviewShow::Seek(int tick, const Present& present) {
+    drawFrom = std::chrono::steady_clock::now();
     aim = std::clamp(tick, 1, LastTick());
     {
         const SceneCodeRuns scenes;
@@ -55,6 +56,7 @@ void PreviewShow::Seek(int tick, const Present& present) {
 }
 
 void PreviewShow::Next(const Present& present) {
+    drawFrom = std::chrono::steady_clock::now();
     const SceneCodeRuns scenes;
     aim = Tick() + 1;
     seek->Step(OwnCode(present));
@@ -73,6 +75,7 @@ bool PreviewShow::Reload(const std::set<std::string>& paths, const Present& pres
     if (scenes.empty())
         return false;
     aim = Tick();
+    drawFrom = std::chrono::steady_clock::now();
     {
         const SceneCodeRuns running;
         seek->Reload({scenes.begin(), scenes.end()});
@@ -97,6 +100,10 @@ bool PreviewShow::Replace(SceneMaker make, int sceneCount, const Present& presen
     Begin();
     Seek(aim, present);
     return true;
+}
+
+double PreviewShow::DrawMs() const {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawFrom).count();
 }
 
 std::string PreviewShow::Working() const {

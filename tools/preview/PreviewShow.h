@@ -3,6 +3,7 @@
 #include "driver/ShowGlState.h"
 #include "driver/ShowSeek.h"
 
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,6 +38,8 @@ public:
     int WorkingScene() const { return seek ? seek->WorkingScene() : -1; }
     const char* WorkingStep() const { return seek ? seek->WorkingStep() : ""; }
     std::string Working() const;
+    // Milliseconds since the show began to make the frame being presented (its seek, step or reload).
+    double DrawMs() const;
 
     bool Loads(int scene, const std::string& path) const; // the scene's Init loads the picture at `path`
 
@@ -58,4 +61,5 @@ private:
     ShowGlState before; // the GL state before the first scene's Init
     std::vector<SceneSpan> spans;
     int aim = 0;
+    std::chrono::steady_clock::time_point drawFrom;
 };

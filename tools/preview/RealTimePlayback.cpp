@@ -13,9 +13,9 @@ void DropWaitingTicks() {
 
 } // namespace
 
-void RealTimePlayback::Start(double seconds) {
+void RealTimePlayback::Start(double seconds, bool withMusic) {
     Stop();
-    if (music)
+    if (music && withMusic)
         music->PlayFrom(seconds);
     ticks.Start();
 }

@@ -12,7 +12,7 @@ public:
     explicit RealTimePlayback(MusicPlayer* music) : music(music) {} // no music: silent
     ~RealTimePlayback() override { Stop(); }
 
-    void Start(double seconds) override;
+    void Start(double seconds, bool withMusic) override;
     void Stop() override;
 
 private:

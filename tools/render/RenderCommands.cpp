@@ -53,7 +53,11 @@ int RunRenderCommand(OfflineShow& show, const RenderOptions& options) {
 }
 
 std::string FrameFileName(OfflineShow& show, const PresentedTick& presented) {
+    return FrameFileName(presented.tick, presented.scene, show.SceneName(presented.scene));
+}
+
+std::string FrameFileName(int tick, int scene, const std::string& sceneName) {
     char name[64];
-    std::snprintf(name, sizeof name, "t%08.3f_scene%d_", TickSeconds(presented.tick), presented.scene);
-    return name + show.SceneName(presented.scene) + ".png";
+    std::snprintf(name, sizeof name, "t%08.3f_scene%d_", TickSeconds(tick), scene);
+    return name + sceneName + ".png";
 }

@@ -19,3 +19,4 @@ int RunSeekBench(OfflineShow& show);
 
 // "t0012.345_scene3_CJumpHero.png": sorts by show time, says who drew it.
 std::string FrameFileName(OfflineShow& show, const PresentedTick& presented);
+std::string FrameFileName(int tick, int scene, const std::string& sceneName);
