@@ -223,10 +223,10 @@ class FieldCounter:
     def cells_per_field(self, mask):
         summed = np.zeros((mask.shape[0] + 1, mask.shape[1] + 1), np.int32)
         summed[1:, 1:] = mask.cumsum(0, dtype=np.int32).cumsum(1)
-        y, x = self.origins[:, 0], self.origins[:, 1]
         fh, fw = self.field_h, self.field_w
         inside = np.empty(len(self.area), np.int32)
-        inside[:-1] = summed[y + fh, x + fw] - summed[y, x + fw] - summed[y + fh, x] + summed[y, x]
+        # The fields' origins run row by row over every offset, as the corners' slices do.
+        inside[:-1] = (summed[fh:, fw:] - summed[:-fh, fw:] - summed[fh:, :-fw] + summed[:-fh, :-fw]).ravel()
         inside[-1] = summed[-1, -1]
         return inside
 

@@ -59,10 +59,8 @@ class PatternFinder:
         self.tile_y = (first_y[:, None] + np.arange(TILE))[:, None, :, None]
         self.tile_x = (first_x[:, None] + np.arange(TILE))[None, :, None, :]
         # Each block's own squares within its tile (those past the frame's far sides taken as its last).
-        own_y = np.minimum(np.arange(rows)[:, None] * BLOCK + np.arange(BLOCK), h - 1) - first_y[:, None]
-        own_x = np.minimum(np.arange(columns)[:, None] * BLOCK + np.arange(BLOCK), w - 1) - first_x[:, None]
-        self.own = (np.arange(rows)[:, None, None, None], np.arange(columns)[None, :, None, None],
-                    own_y[:, None, :, None], own_x[None, :, None, :])
+        self.own_y = np.minimum(np.arange(rows)[:, None] * BLOCK + np.arange(BLOCK), h - 1) - first_y[:, None]
+        self.own_x = np.minimum(np.arange(columns)[:, None] * BLOCK + np.arange(BLOCK), w - 1) - first_x[:, None]
         self.block_area = np.outer(np.minimum(BLOCK, h - np.arange(rows) * BLOCK),
                                    np.minimum(BLOCK, w - np.arange(columns) * BLOCK)) / (h * w)
         self.window = np.outer(np.hanning(TILE), np.hanning(TILE))
@@ -88,15 +86,20 @@ class PatternFinder:
         half = power[tuple(np.indices(peak.shape)) + (np.trunc(ky / 2).astype(int) % TILE,
                                                       np.trunc(kx / 2).astype(int) % TILE)]
         peak_power = np.take_along_axis(flat, peak[..., None], axis=2)[..., 0]
-        light_parts, dark_parts = np.percentile(tiles, [100 - PARTS, PARTS], axis=(2, 3))
-        shows = ((band >= PEAK_SHARE * flat.sum(axis=2)) & (half < HALF_SHARE * peak_power)
-                 & (light_parts - dark_parts >= PATTERN_STEP))
+        peaked = (band >= PEAK_SHARE * flat.sum(axis=2)) & (half < HALF_SHARE * peak_power)
+        light_parts, dark_parts = np.zeros((2,) + peak.shape, light.dtype)
+        light_parts[peaked], dark_parts[peaked] = np.percentile(
+            tiles[peaked].reshape(-1, TILE * TILE), [100 - PARTS, PARTS], axis=1)
+        shows = peaked & (light_parts - dark_parts >= PATTERN_STEP)
         # Where in the block the pattern shows: the tile filtered to one side of the peak's band (unwindowed), its
         # magnitude the pattern's local amplitude.
-        strength = np.abs(np.fft.ifft2(np.fft.fft2(swing) * one_side))
-        share = (strength[self.own] >= SHOWN * strength.max(axis=(2, 3), keepdims=True)).mean(axis=(2, 3))
+        strength = np.abs(np.fft.ifft2(np.fft.fft2(swing[shows]) * one_side[shows]))
+        row, column = np.nonzero(shows)
+        own = strength[np.arange(len(row))[:, None, None], self.own_y[row][:, :, None], self.own_x[column][:, None, :]]
+        share = np.zeros(peak.shape)
+        share[shows] = (own >= SHOWN * strength.max(axis=(1, 2))[:, None, None]).mean(axis=(1, 2))
         frequency = np.stack([ky, kx], axis=-1) / (TILE * self.pitch)
-        return np.where(shows, share, 0), frequency, light_parts, dark_parts
+        return share, frequency, light_parts, dark_parts
 
     def pairs(self, share, frequency):
         """Per block, the light-dark pairs along the line across its stripes through its middle, over the run
