@@ -19,6 +19,9 @@ places (a checkerboard reversing, stripes scrolling by) flash the field as a fla
 step would, and a region's first transition counts as any other.
 """
 
+import ctypes
+import ctypes.util
+
 import numpy as np
 
 DESIGN_W, DESIGN_H = 1024, 768
@@ -46,18 +49,29 @@ EXTENDED_TRANSITIONS = 4
 EXTENDED_WINDOW_TICKS = 5000 // TICK_MS + 1  # 152 ticks, 4983 ms apart
 EXTENDED_LIMIT_MS = 4000
 
+# The C library's memory: every frame makes and frees arrays of megabytes, which it would otherwise map
+# afresh from the system each time, page by page, at ten times the cost of the counting itself. Kept in
+# the heap up to this size instead (its largest setting), and not handed back.
+HEAP_KEEPS_BYTES = 32 << 20
+M_TRIM_THRESHOLD, M_MMAP_THRESHOLD = -1, -3  # mallopt's parameters
+C_LIBRARY = ctypes.CDLL(ctypes.util.find_library("c"))
+C_LIBRARY.mallopt(M_MMAP_THRESHOLD, HEAP_KEEPS_BYTES)
+C_LIBRARY.mallopt(M_TRIM_THRESHOLD, 2 * HEAP_KEEPS_BYTES)
+
 # Linear sRGB to CIE XYZ (D65), and the chromaticities u'v' of the red primary and of the white point.
 XYZ_OF_RGB = np.array([[0.4124, 0.3576, 0.1805], [0.2126, 0.7152, 0.0722], [0.0193, 0.1192, 0.9505]])
 
 
 def chromaticity(rgb):
     """u'v' of linear RGB (..., 3); black has the white point's."""
-    x, y, z = np.moveaxis(np.asarray(rgb, np.float64) @ XYZ_OF_RGB.T, -1, 0)
+    rgb = np.asarray(rgb, np.float32)
+    x, y, z = (sum(weight * rgb[..., c] for c, weight in enumerate(row)) for row in XYZ_OF_RGB)
     d = x + 15 * y + 3 * z
-    safe = np.where(d > 1e-9, d, 1)
-    u, v = np.where(d > 1e-9, 4 * x / safe, 0.1978), np.where(d > 1e-9, 9 * y / safe, 0.4683)
+    black = d <= 1e-9
+    d[black] = 1
+    u, v = 4 * x / d, 9 * y / d
+    u[black], v[black] = 0.1978, 0.4683
     return np.stack([u, v], axis=-1)
-
 
 
 def linear(srgb_bytes):
@@ -77,8 +91,11 @@ def measured(cells, cell):
     weights /= weights.sum()
     step = max(1, STEP_PX // cell)
     h, w = ((n - len(weights)) // step + 1 for n in cells.shape[:2])
-    rows = sum(weight * cells[i : i + step * (h - 1) + 1 : step] for i, weight in enumerate(weights))
-    return sum(weight * rows[:, i : i + step * (w - 1) + 1 : step] for i, weight in enumerate(weights)), step * cell
+    # Colour planes first, so that every sum runs along whole rows.
+    planes = np.ascontiguousarray(np.moveaxis(cells, -1, 0))
+    rows = sum(weight * planes[:, i : i + step * (h - 1) + 1 : step] for i, weight in enumerate(weights))
+    squares = sum(weight * rows[..., i : i + step * (w - 1) + 1 : step] for i, weight in enumerate(weights))
+    return np.ascontiguousarray(np.moveaxis(squares, 0, -1)), step * cell
 
 
 def pooled(cells, side):
@@ -164,16 +181,17 @@ class ChromaDetector:
 
     def update(self, uv, saturated):
         """Takes one frame's chromaticities; returns the cells' transitions, 1 or 0."""
-        moved = (distance(uv, self.kept) > CHROMA_STEP) & (saturated | self.kept_saturated)
-        onward = moved | (distance(uv, self.start) > distance(self.kept, self.start))
+        moved = (squared_distance(uv, self.kept) > CHROMA_STEP**2) & (saturated | self.kept_saturated)
+        onward = moved | (squared_distance(uv, self.start) > squared_distance(self.kept, self.start))
         self.start = np.where(moved[..., None], self.kept, self.start)
         self.kept = np.where(onward[..., None], uv, self.kept)
         self.kept_saturated = np.where(onward, saturated, self.kept_saturated)
         return moved.astype(np.int8)
 
 
-def distance(a, b):
-    return np.hypot(a[..., 0] - b[..., 0], a[..., 1] - b[..., 1])
+def squared_distance(a, b):
+    du, dv = np.moveaxis(a - b, -1, 0)
+    return du * du + dv * dv
 
 
 def general_counts(before, _before_flag, after, _after_flag, change):
