@@ -4,8 +4,8 @@ Frames come as cells of linear light: each cell is the mean linear red, green an
 design pixels (the offline renderer's `light` stream, or `cells_from_srgb` on a picture). The light is
 measured on squares of 8x8 pixels, 4 pixels apart, weighted 1, 1, 3, 3, 3, 3, 1, 1 across and down: a
 checkerboard of 3-pixel squares or finer is seen as its mean light wherever it lies (the guidelines exempt
-fine balanced patterns under a tenth of a degree, 3.4 pixels), one of 5 pixels or coarser flashes over half
-the squares or more.
+fine balanced patterns under a tenth of a degree, 3.4 pixels), one of 5 pixels or coarser flashes a quarter
+of the squares or more.
 
 Every square follows its own light through a detector with hysteresis: the light's farthest point since
 the last transition is kept, and a transition is counted when the light has come back from it by the
@@ -58,7 +58,7 @@ C_LIBRARY = ctypes.CDLL(ctypes.util.find_library("c"))
 C_LIBRARY.mallopt(M_MMAP_THRESHOLD, HEAP_KEEPS_BYTES)
 C_LIBRARY.mallopt(M_TRIM_THRESHOLD, 2 * HEAP_KEEPS_BYTES)
 
-# Linear sRGB to CIE XYZ (D65), and the chromaticities u'v' of the red primary and of the white point.
+# Linear sRGB to CIE XYZ (D65).
 XYZ_OF_RGB = np.array([[0.4124, 0.3576, 0.1805], [0.2126, 0.7152, 0.0722], [0.0193, 0.1192, 0.9505]])
 
 
