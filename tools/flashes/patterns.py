@@ -95,7 +95,8 @@ class PatternFinder:
         # magnitude the pattern's local amplitude.
         strength = np.abs(np.fft.ifft2(np.fft.fft2(swing[shows]) * one_side[shows]))
         row, column = np.nonzero(shows)
-        own = strength[np.arange(len(row))[:, None, None], self.own_y[row][:, :, None], self.own_x[column][:, None, :]]
+        own = strength[np.arange(len(row))[:, None, None], self.own_y[row][:, :, None],
+                       self.own_x[column][:, None, :]]
         share = np.zeros(peak.shape)
         share[shows] = (own >= SHOWN * strength.max(axis=(1, 2))[:, None, None]).mean(axis=(1, 2))
         frequency = np.stack([ky, kx], axis=-1) / (TILE * self.pitch)
@@ -132,8 +133,9 @@ class PatternFinder:
         if not many.any():
             return Pattern(pairs=pairs.max())
         period = 1 / np.linalg.norm(frequency[many], axis=-1)
-        return Pattern(area=(self.block_area * share)[many].sum(), pairs=pairs.max(), light=np.median(light_parts[many]),
-                       dark=np.median(dark_parts[many]), period_px=np.median(period))
+        return Pattern(area=(self.block_area * share)[many].sum(), pairs=pairs.max(),
+                       light=np.median(light_parts[many]), dark=np.median(dark_parts[many]),
+                       period_px=np.median(period))
 
 
 class PatternWatch:
