@@ -56,9 +56,13 @@ def cells_of_pixels(greys):
     return flashes.cells_from_srgb(np.repeat(greys[..., None], 3, axis=2), CELL)
 
 
-def flicker(hertz, on=WHITE, off=BLACK, until=None, since=0):
-    """The whole frame flickering between two colours from `since` to `until` (seconds), `off` outside."""
-    return lambda tick: cells_of(on if lit(tick, hertz) and since <= seconds(tick) < (until or 1e9) else off)
+def flicker(hertz, on=WHITE, off=BLACK, until=None):
+    return lambda tick: cells_of(on if lit(tick, hertz) and (until is None or seconds(tick) < until) else off)
+
+
+def after_black(since, frames):
+    """Black until `since` seconds, then the frames."""
+    return lambda tick: cells_of(BLACK) if seconds(tick) < since else frames(tick)
 
 
 def in_box(x, y, w, h, inside, outside=GREY):
@@ -125,19 +129,21 @@ def bands(width_px, light, dark, across=True):
     return np.where((place // width_px) % 2 == 0, light, dark)
 
 
-def beside_white(white_px):
-    """16-pixel stripes with a white area over the `white_px` on the left."""
-    greys = bands(16, WHITE, BLACK)
-    greys[:, :white_px] = WHITE
+# Greys of stripes fainter than black and white but clearly seen: relative luminance 0.19 and 0.02.
+FAINT_LIGHT, FAINT_DARK = 120, 40
+
+
+def beside_white():
+    """Faint 16-pixel stripes over the right half of the screen, white over the left half."""
+    greys = bands(16, FAINT_LIGHT, FAINT_DARK)
+    greys[:, : flashes.DESIGN_W // 2] = WHITE
     return still(greys)
 
 
 def two_patterns():
-    """Black and white stripes over the left seventh of the screen, and fainter lying ones (still clearly seen)
-    over the right half, a plain grey between."""
-    greys = np.full((flashes.DESIGN_H, flashes.DESIGN_W), GREY)
-    greys[:, :150] = bands(16, WHITE, BLACK)[:, :150]
-    greys[:, 512:] = bands(24, 120, 40, across=False)[:, 512:]
+    """Black and white stripes in a box in the middle, an eighth of the screen, and faint lying ones round it."""
+    greys = bands(24, FAINT_LIGHT, FAINT_DARK, across=False)
+    greys[224:544, 352:672] = bands(16, WHITE, BLACK)[224:544, 352:672]
     return still(greys)
 
 
@@ -226,8 +232,8 @@ CASES = [
      {"red": (3.5, 4.5)}, True),
     ("a dark red and a dark grey at 4 Hz: red by u'v'", flicker(4, DARK_RED, DARK_GREY), 2,
      {"red-uv": (3.5, 4.5)}, True),
-    ("a dark red and a purple at 4 Hz after black: red by u'v' only", flicker(4, BROWN_RED, PURPLE, since=0.3), 2,
-     {"red-uv": (3.5, 4.5)}, True),
+    ("a dark red and a purple at 4 Hz after black: red by u'v' only",
+     after_black(0.3, flicker(4, BROWN_RED, PURPLE)), 2, {"red-uv": (3.5, 4.5)}, True),
     ("blue and an orange of the same light at 4 Hz: no saturated red", flicker(4, BLUE, ORANGE), 2, {}, False),
     ("a saturated red and an orange-red close by at 4 Hz", flicker(4, RED, ORANGE_RED), 2, {}, False),
     ("a 2.9 Hz flicker for 6.1 s: at the limit too long", flicker(2.9, until=6.1), 6.5, {"general": (2.5, 3)}, True),
@@ -238,8 +244,8 @@ CASES = [
     ("five pairs of wide stripes across the whole width", wide_bands(), 1, {}, False),
     ("concentric rings 16 pixels wide", rings(16), 1, {}, True),
     ("72 spokes from the middle", spokes(72), 1, {}, True),
-    ("stripes over 60 % of the screen beside a white area", beside_white(410), 1, {}, True),
-    ("stripes over a seventh of the screen, and fainter ones over half", two_patterns(), 1, {}, True),
+    ("faint stripes over half the screen beside a white half", beside_white(), 1, {}, True),
+    ("stripes in a box of an eighth of the screen, and faint ones round it", two_patterns(), 1, {}, True),
     ("light stripes, all above 0.8", stripes(16, light=WHITE, dark=237), 1, {}, False),
     ("faint stripes", stripes(16, light=140, dark=128), 1, {}, False),
     ("a soft gradient", gradient, 1, {}, False),
