@@ -288,7 +288,7 @@ class SyntheticSequences(unittest.TestCase):
 
 
 def light_stream(frames, ticks, cell=8):
-    """A light stream as the renderer writes it, of these frames (made on 4-pixel cells) on `cell` ones."""
+    """A light stream as the renderer writes it, of these frames (made on CELL-pixel cells) on `cell` ones."""
     header = "%s %d %d %d case\n" % (flashcheck.HEADER, CELLS_W * CELL // cell, CELLS_H * CELL // cell, cell)
     body = b"".join(np.array([tick, 0], np.int32).tobytes() + flashes.pooled(frames(tick), cell // CELL).tobytes()
                     for tick in range(1, ticks + 1))
