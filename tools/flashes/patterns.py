@@ -5,9 +5,8 @@ The frame's measured luminance is looked at block by block, each block through t
 tile around it: a regular pattern is a peak there, which gives its period and the direction across its
 stripes locally, so rings and spokes are seen as well as straight stripes, a pattern beside a bright area
 as well as one alone, and every pattern of the frame, not its strongest alone. A block shows a pattern when
-the peak holds a good part of the tile's swing, stands above the spectrum at half its frequency (which an
-edge or a gradient fills) and the tile's light and dark parts (its brightest and darkest tenth) differ
-clearly. Its light-dark pairs are counted along the line across its stripes through the blocks that show a
+the peak holds a good part of the tile's swing and the tile's light and dark parts (its brightest and
+darkest tenth) differ clearly. Its light-dark pairs are counted along the line across its stripes through the blocks that show a
 pattern next to it, each adding its own pairs across that line. Blocks of more than five pairs, their dark
 parts darker than a flash's darker state, make a harmful pattern when they cover more than a quarter of the
 screen; it fails when that holds for a set time.
@@ -27,11 +26,8 @@ BLOCK = 16  # measuring squares on a side of a block (64 pixels on the show's sq
 TILE = 32  # the tile around a block whose spectrum is looked at: periods from 2 squares to half a tile
 LONGEST = 2  # cycles over a tile at least: periods of 64 pixels at most on the show's squares
 BAND = 1.5  # the peak's band: frequency bins this near it, and near its mirror
-# A peak that holds less of its tile's swing than this is a picture's texture, not a regular pattern.
+# A peak that holds less of its tile's swing than this is a picture's texture or edges, not a regular pattern.
 PEAK_SHARE = 0.3
-# The spectrum at half the peak's frequency holds less than this part of the peak's power: an edge or a
-# gradient has its power falling from the lowest frequencies on, so holds four times as much there.
-HALF_SHARE = 0.5
 PARTS = 10  # the light and dark parts: a tile's brightest and darkest tenth, in percent
 SHOWN = 0.5  # a block's squares are in its pattern where it shows at least this part of its strongest
 
@@ -82,11 +78,7 @@ class PatternFinder:
         near = lambda y, x: (self.ky - y[..., None, None]) ** 2 + (self.kx - x[..., None, None]) ** 2 <= BAND**2
         one_side = near(ky, kx)
         band = (power * (one_side | near(-ky, -kx))).sum(axis=(2, 3))
-        # Half the peak's frequency, rounded towards none: a peak between bins leaks into the bins round it.
-        half = power[tuple(np.indices(peak.shape)) + (np.trunc(ky / 2).astype(int) % TILE,
-                                                      np.trunc(kx / 2).astype(int) % TILE)]
-        peak_power = np.take_along_axis(flat, peak[..., None], axis=2)[..., 0]
-        peaked = (band >= PEAK_SHARE * flat.sum(axis=2)) & (half < HALF_SHARE * peak_power)
+        peaked = band >= PEAK_SHARE * flat.sum(axis=2)
         light_parts, dark_parts = np.zeros((2,) + peak.shape, light.dtype)
         light_parts[peaked], dark_parts[peaked] = np.percentile(
             tiles[peaked].reshape(-1, TILE * TILE), [100 - PARTS, PARTS], axis=1)

@@ -131,7 +131,6 @@ RULES = {
     "a pattern's step of 0.1": patched(patterns, "PATTERN_STEP", 0.0),
     "a pattern held for 0.5 s": patched(patterns, "HOLD_MS", 1),
     "a pattern's peak share": patched(patterns, "PEAK_SHARE", 0.0),
-    "a pattern's peak above half its frequency": patched(patterns, "HALF_SHARE", 1e9),
     "a pattern's pairs along the run of blocks": patched(patterns.PatternFinder, "pairs", own_block_pairs),
     "a block's share in its pattern": patched(patterns, "SHOWN", 0.0),
 }

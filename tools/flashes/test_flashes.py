@@ -147,6 +147,13 @@ def two_patterns():
     return still(greys)
 
 
+def dots(size_px):
+    """Black and white dots `size_px` on a side, at random over the whole screen: texture, no regular pattern."""
+    picked = np.random.default_rng(3).choice([BLACK, WHITE], size=(flashes.DESIGN_H // size_px + 1,
+                                                                   flashes.DESIGN_W // size_px + 1))
+    return still(np.kron(picked, np.ones((size_px, size_px), int))[: flashes.DESIGN_H, : flashes.DESIGN_W])
+
+
 def wide_bands():
     """Five pairs of lying stripes 28 pixels wide across the whole width, 36 % of the screen, grey around."""
     greys = np.full((flashes.DESIGN_H, flashes.DESIGN_W), GREY)
@@ -249,6 +256,7 @@ CASES = [
     ("light stripes, all above 0.8", stripes(16, light=WHITE, dark=237), 1, {}, False),
     ("faint stripes", stripes(16, light=140, dark=128), 1, {}, False),
     ("a soft gradient", gradient, 1, {}, False),
+    ("random black and white dots of 6 pixels", dots(6), 1, {}, False),
     ("a faint dither in a sky with a few shapes", dithered_sky, 1, {}, False),
 ]
 
