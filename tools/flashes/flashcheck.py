@@ -80,18 +80,20 @@ class ShowFlashes:
         return self.scene_of_tick[max(0, len(self.ticks) - 1 - ticks // 2)]
 
     def take(self, cell, scenes, tick, scene, cells):
+        squares, pitch = flashes.measured(cells, cell)
         if self.counter is None:
-            self.counter = flashes.FlashCounter(np.zeros_like(cells) if self.start is None else self.start, cell)
+            start = np.zeros_like(cells) if self.start is None else self.start
+            self.counter = flashes.FlashCounter(flashes.measured(start, cell)[0], pitch)
             self.scenes = scenes
         self.ticks.append(tick)
         self.scene_of_tick.append(scene)
-        for kind, worst in self.counter.update(cells).items():
+        for kind, worst in self.counter.update(squares).items():
             self.worst[kind].append(float(worst.flashes))
             keep_most(self.scene_worst, (self.scene_in_middle(flashes.SECOND_TICKS), kind), float(worst.flashes),
                       tick, self.counter.field_box(kind, worst.field))
             keep_most(self.scene_extended, (self.scene_in_middle(flashes.EXTENDED_WINDOW_TICKS), kind),
                       worst.extended_ms, tick, self.counter.field_box(kind, worst.extended_field))
-        pattern, held_ms = self.patterns.update(cells, cell)
+        pattern, held_ms = self.patterns.update(squares, pitch)
         # Of the patterns none held harmful, the widest with more pairs than the limit is the one to show.
         seen = (held_ms, pattern.area if pattern.pairs > patterns.PAIRS_LIMIT else 0)
         best = self.scene_pattern.get(scene)
@@ -180,7 +182,7 @@ def report(show):
 def run_renderer(renderer, from_scene, take):
     # The stream comes over a pipe: a renderer that ends early, for whatever reason, ends it too.
     readable, writable = os.pipe()
-    command = [renderer, "light", "--out", "/dev/fd/%d" % writable]
+    command = [renderer, "light", "--cell", str(flashes.STREAM_CELL), "--out", "/dev/fd/%d" % writable]
     if from_scene:
         command += ["--from-scene", str(from_scene)]
     try:

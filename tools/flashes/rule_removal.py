@@ -35,12 +35,30 @@ def patched(owner, name, value):
 
 def counted_as(kind, counts):
     """A context in which a kind's changes are counted by `counts`."""
-    return patched(flashes.FlashCounter, "COUNTS", dict(flashes.FlashCounter.COUNTS, **{kind: counts}))
+    detector = lambda value, flag: flashes.Detector(value, flag, counts)
+    return patched(flashes.FlashCounter, "DETECTORS", dict(flashes.FlashCounter.DETECTORS, **{kind: detector}))
 
 
 def without_kind_flag(kind, counts):
     """A kind's counting with its saturation flag taken as always met."""
     return counted_as(kind, lambda before, _bf, after, _af, change: counts(before, True, after, True, change))
+
+
+CHROMA_UPDATE = flashes.ChromaDetector.update
+
+
+def chroma_without_flag(self, uv, _saturated):
+    """The u'v' red with every state taken as a saturated red."""
+    return CHROMA_UPDATE(self, uv, np.ones(uv.shape[:-1], bool))
+
+
+def chroma_kept_at_transitions(self, uv, saturated):
+    """The u'v' red with the kept point moved at transitions alone, not along the excursion after one."""
+    kept, kept_saturated = self.kept.copy(), self.kept_saturated.copy()
+    moved = CHROMA_UPDATE(self, uv, saturated) != 0
+    self.kept = np.where(moved[..., None], self.kept, kept)
+    self.kept_saturated = np.where(moved, self.kept_saturated, kept_saturated)
+    return moved.astype(np.int8)
 
 
 def net_field_update(self, cell_transitions):
@@ -76,6 +94,11 @@ def first_not_counted(self, value, flag):
     return np.where(fresh, 0, DETECTOR_UPDATE(self, value, flag)).astype(np.int8)
 
 
+def own_block_pairs(self, share, frequency):
+    """A pattern's pairs counted over its own block alone."""
+    return np.linalg.norm(frequency, axis=-1) * share * patterns.BLOCK * self.pitch
+
+
 def either_way(self, value, flag):
     """Transitions that need not alternate."""
     self.direction[:] = 0
@@ -88,7 +111,9 @@ RULES = {
     "the general step of 0.1": patched(flashes, "GENERAL_STEP", 0.0),
     "the older red measure's saturated red": without_kind_flag("red", flashes.red_counts),
     "the older red measure's step of 20": patched(flashes, "RED_STEP", 0.0),
-    "the u'v' red's saturated red": without_kind_flag("red-uv", flashes.red_chroma_counts),
+    "the u'v' red's saturated red": patched(flashes.ChromaDetector, "update", chroma_without_flag),
+    "the u'v' red's kept point following the excursion": patched(flashes.ChromaDetector, "update",
+                                                                  chroma_kept_at_transitions),
     "the u'v' red's step of 0.2": patched(flashes, "CHROMA_STEP", 0.0),
     "the farthest point since the last transition": patched(flashes.Detector, "update", from_last_frame),
     "transitions alternating up and down": patched(flashes.Detector, "update", either_way),
@@ -97,7 +122,8 @@ RULES = {
     "each square's own transitions (not the field's net)": patched(flashes.FieldCounter, "update", net_field_update),
     "the second of 31 ticks": patched(flashes, "SECOND_TICKS", flashes.SECOND_TICKS + 1),
     "the limit of 3": patched(flashes, "LIMIT", flashes.LIMIT + 1),
-    "light measured on 8-pixel squares": patched(flashes, "MEASURE_PX", 4),
+    "light measured on tapered 8-pixel squares": patched(flashes, "SQUARE_WEIGHTS", (1, 1)),
+    "measuring squares 4 pixels apart": patched(flashes, "STEP_PX", 8),
     "flashing at the limit for over 4 s of 5": patched(flashes, "EXTENDED_LIMIT_MS", 10**9),
     "a pattern's more than five pairs": patched(patterns, "PAIRS_LIMIT", 0),
     "a pattern's quarter of the screen": patched(patterns, "AREA_SHARE", 0.0),
@@ -105,6 +131,8 @@ RULES = {
     "a pattern's step of 0.1": patched(patterns, "PATTERN_STEP", 0.0),
     "a pattern held for 0.5 s": patched(patterns, "HOLD_MS", 1),
     "a pattern's peak share": patched(patterns, "PEAK_SHARE", 0.0),
+    "a pattern's pairs along the run of blocks": patched(patterns.PatternFinder, "pairs", own_block_pairs),
+    "a block's share in its pattern": patched(patterns, "SHOWN", 0.0),
 }
 
 

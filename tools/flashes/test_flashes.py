@@ -17,7 +17,7 @@ import flashcheck  # noqa: E402
 import flashes  # noqa: E402
 import marks  # noqa: E402
 
-CELL = 4
+CELL = flashes.STREAM_CELL
 CELLS_H, CELLS_W = flashes.DESIGN_H // CELL, flashes.DESIGN_W // CELL
 GREY, WHITE, BLACK = 128, 255, 0
 RED, DIM_RED = (255, 0, 0), (200, 0, 0)
@@ -25,9 +25,13 @@ RED, DIM_RED = (255, 0, 0), (200, 0, 0)
 DARK_RED, DARK_GREY = (63, 0, 0), (40, 40, 40)
 # Blue and an orange short of a saturated red (R / (R + G + B) is 0.74), of the same light.
 BLUE, ORANGE = (0, 0, 255), (110, 66, 0)
+# A saturated red and an orange-red 0.04 from it in u'v', too close in light for the other measures too.
+ORANGE_RED = (255, 60, 0)
+# A dark saturated red and a purple 0.26 apart in u'v', the red 0.15 from black's chromaticity and the purple
+# 0.195: seen only from one to the other, and by neither luminance nor the older measure.
+BROWN_RED, PURPLE = (71, 29, 0), (104, 0, 130)
 LINEAR = flashes.linear(np.arange(256))
-# A 10-degree field on the 8-pixel squares the light is measured on, and a quarter of it: 168x128 pixels.
-FIELD_CELLS = (flashes.FIELD_H // flashes.MEASURE_PX) * (flashes.FIELD_W // flashes.MEASURE_PX)
+PIXELS_Y, PIXELS_X = np.mgrid[0 : flashes.DESIGN_H, 0 : flashes.DESIGN_W]
 
 
 def seconds(tick):
@@ -49,8 +53,18 @@ def cells_of_greys(greys):
     return np.repeat(LINEAR[greys][..., None], 3, axis=2)
 
 
+def cells_of_pixels(greys):
+    """Cells of the sRGB greys of a map of the frame's pixels."""
+    return flashes.cells_from_srgb(np.repeat(greys[..., None], 3, axis=2), CELL)
+
+
 def flicker(hertz, on=WHITE, off=BLACK, until=None):
     return lambda tick: cells_of(on if lit(tick, hertz) and (until is None or seconds(tick) < until) else off)
+
+
+def after_black(since, frames):
+    """Black until `since` seconds, then the frames."""
+    return lambda tick: cells_of(BLACK) if seconds(tick) < since else frames(tick)
 
 
 def in_box(x, y, w, h, inside, outside=GREY):
@@ -85,12 +99,68 @@ def wipes(tick):
     return cells_of_greys(np.broadcast_to(np.where(left == white_on_left, WHITE, BLACK), (CELLS_H, CELLS_W)))
 
 
-def checkerboard(square_px, hertz):
-    """A checkerboard of black and white squares that swaps its squares at `hertz` reversals a second...
-    twice that in transitions."""
-    ys, xs = np.mgrid[0:CELLS_H, 0:CELLS_W] * CELL
-    board = ((ys // square_px + xs // square_px) % 2).astype(bool)
-    return lambda tick: cells_of_greys(np.where(board ^ lit(tick, hertz), WHITE, BLACK))
+def checkerboard(square_px, hertz, shift_px=0):
+    """A checkerboard of black and white squares, its corner `shift_px` right of and below the frame's, that
+    swaps its squares at `hertz` reversals a second... twice that in transitions."""
+    board = ((PIXELS_Y + shift_px) // square_px + (PIXELS_X + shift_px) // square_px) % 2 == 1
+    phases = [cells_of_pixels(np.where(board ^ flip, WHITE, BLACK)) for flip in (True, False)]
+    return lambda tick: phases[lit(tick, hertz)]
+
+
+def still(greys):
+    """The same frame of pixel greys every tick."""
+    cells = cells_of_pixels(greys)
+    return lambda _tick: cells
+
+
+def rings(width_px):
+    """Concentric black and white rings `width_px` wide round the middle of the frame."""
+    radius = np.hypot(PIXELS_Y - flashes.DESIGN_H / 2, PIXELS_X - flashes.DESIGN_W / 2)
+    return still(np.where((radius // width_px) % 2 == 0, WHITE, BLACK))
+
+
+def spokes(count):
+    """`count` black and `count` white spokes from the middle of the frame."""
+    turn = np.arctan2(PIXELS_Y - flashes.DESIGN_H / 2, PIXELS_X - flashes.DESIGN_W / 2) / (2 * np.pi)
+    return still(np.where(np.floor(turn * 2 * count) % 2 == 0, WHITE, BLACK))
+
+
+def bands(width_px, light, dark, across=True):
+    """A map of the frame's pixels striped `width_px` wide, upright (across) or lying."""
+    place = PIXELS_X if across else PIXELS_Y
+    return np.where((place // width_px) % 2 == 0, light, dark)
+
+
+# Greys of stripes fainter than black and white but clearly seen: relative luminance 0.19 and 0.02.
+FAINT_LIGHT, FAINT_DARK = 120, 40
+
+
+def beside_white():
+    """Faint 16-pixel stripes over the right half of the screen, white over the left half."""
+    greys = bands(16, FAINT_LIGHT, FAINT_DARK)
+    greys[:, : flashes.DESIGN_W // 2] = WHITE
+    return still(greys)
+
+
+def two_patterns():
+    """Black and white stripes in a box in the middle, an eighth of the screen, and faint lying ones round it."""
+    greys = bands(24, FAINT_LIGHT, FAINT_DARK, across=False)
+    greys[224:544, 352:672] = bands(16, WHITE, BLACK)[224:544, 352:672]
+    return still(greys)
+
+
+def dots(size_px):
+    """Black and white dots `size_px` on a side, at random over the whole screen: texture, no regular pattern."""
+    picked = np.random.default_rng(3).choice([BLACK, WHITE], size=(flashes.DESIGN_H // size_px + 1,
+                                                                   flashes.DESIGN_W // size_px + 1))
+    return still(np.kron(picked, np.ones((size_px, size_px), int))[: flashes.DESIGN_H, : flashes.DESIGN_W])
+
+
+def wide_bands():
+    """Five pairs of lying stripes 28 pixels wide across the whole width, 36 % of the screen, grey around."""
+    greys = np.full((flashes.DESIGN_H, flashes.DESIGN_W), GREY)
+    greys[244:524] = bands(28, WHITE, BLACK, across=False)[244:524]
+    return still(greys)
 
 
 def stripes(width_px, step_px=0, light=WHITE, dark=BLACK, until=None):
@@ -156,8 +226,12 @@ CASES = [
      {"general": (4.5, 5.5)}, True),
     ("a checkerboard of 128-pixel squares reversing at 5 Hz", in_box(*FIELD_BOX, checkerboard(128, 5)), 2,
      {"general": (4.5, 5.5)}, True),
-    ("a checkerboard of 4-pixel squares reversing at 5 Hz", in_box(*FIELD_BOX, checkerboard(4, 5)), 2, {},
-     False),
+    ("a checkerboard of 3-pixel squares (under a tenth of a degree) reversing at 5 Hz",
+     in_box(*FIELD_BOX, checkerboard(3, 5)), 2, {}, False),
+    ("a checkerboard of 5-pixel squares reversing at 5 Hz", in_box(*FIELD_BOX, checkerboard(5, 5)), 2,
+     {"general": (4.5, 5.5)}, True),
+    ("a checkerboard of 8-pixel squares reversing at 5 Hz, its edges on the squares' middles",
+     in_box(*FIELD_BOX, checkerboard(8, 5, shift_px=4)), 2, {"general": (4.5, 5.5)}, True),
     ("64-pixel stripes scrolling 16 pixels a tick: each spot flashes 3.8 times a second",
      in_box(*FIELD_BOX, stripes(64, 16)), 2, {"general": (3.5, 8)}, True),
     # Red against black: the luminance swings by 0.21 as well, so it is a general flash too.
@@ -167,16 +241,24 @@ CASES = [
      {"red": (3.5, 4.5)}, True),
     ("a dark red and a dark grey at 4 Hz: red by u'v'", flicker(4, DARK_RED, DARK_GREY), 2,
      {"red-uv": (3.5, 4.5)}, True),
+    ("a dark red and a purple at 4 Hz after black: red by u'v' only",
+     after_black(0.3, flicker(4, BROWN_RED, PURPLE)), 2, {"red-uv": (3.5, 4.5)}, True),
     ("blue and an orange of the same light at 4 Hz: no saturated red", flicker(4, BLUE, ORANGE), 2, {}, False),
+    ("a saturated red and an orange-red close by at 4 Hz", flicker(4, RED, ORANGE_RED), 2, {}, False),
     ("a 2.9 Hz flicker for 6.1 s: at the limit too long", flicker(2.9, until=6.1), 6.5, {"general": (2.5, 3)}, True),
     ("a 2.9 Hz flicker for 4 s", flicker(2.9, until=4), 6.5, {"general": (2.5, 3)}, False),
     ("stripes of 16 pixels over the whole screen", stripes(16), 1, {}, True),
     ("the same stripes for 0.3 s", stripes(16, until=0.3), 1, {"general": (0.5, 0.5)}, False),
     ("the same stripes over a fifth of the screen", in_box(312, 184, 400, 400, stripes(16)), 1, {}, False),
-    ("four pairs of stripes over half the screen", in_box(0, 0, 512, 768, stripes(64)), 1, {}, False),
+    ("five pairs of wide stripes across the whole width", wide_bands(), 1, {}, False),
+    ("concentric rings 16 pixels wide", rings(16), 1, {}, True),
+    ("72 spokes from the middle", spokes(72), 1, {}, True),
+    ("faint stripes over half the screen beside a white half", beside_white(), 1, {}, True),
+    ("stripes in a box of an eighth of the screen, and faint ones round it", two_patterns(), 1, {}, True),
     ("light stripes, all above 0.8", stripes(16, light=WHITE, dark=237), 1, {}, False),
     ("faint stripes", stripes(16, light=140, dark=128), 1, {}, False),
     ("a soft gradient", gradient, 1, {}, False),
+    ("random black and white dots of 6 pixels", dots(6), 1, {}, False),
     ("a faint dither in a sky with a few shapes", dithered_sky, 1, {}, False),
 ]
 
@@ -216,7 +298,7 @@ class SyntheticSequences(unittest.TestCase):
 
 
 def light_stream(frames, ticks, cell=8):
-    """A light stream as the renderer writes it, of these frames (made on 4-pixel cells) on `cell` ones."""
+    """A light stream as the renderer writes it, of these frames (made on CELL-pixel cells) on `cell` ones."""
     header = "%s %d %d %d case\n" % (flashcheck.HEADER, CELLS_W * CELL // cell, CELLS_H * CELL // cell, cell)
     body = b"".join(np.array([tick, 0], np.int32).tobytes() + flashes.pooled(frames(tick), cell // CELL).tobytes()
                     for tick in range(1, ticks + 1))
