@@ -367,8 +367,13 @@ TEST_F(PreviewCode, SavedSceneCodeShowsAtTheSameTick) {
     const fs::path module = build / "show-scenes.so";
     const auto built = fs::last_write_time(module);
     Edit(at, at + "\n    for (volatile int spin = 0;; spin = spin + 1) {\n    }");
+    const auto rebuilt = [&] {
+        std::error_code linking; // the linker writes the module anew: for a moment it is not there
+        const auto time = fs::last_write_time(module, linking);
+        return !linking && time != built;
+    };
     const auto buildDeadline = std::chrono::steady_clock::now() + kBuildWait;
-    while (fs::last_write_time(module) == built && std::chrono::steady_clock::now() < buildDeadline)
+    while (!rebuilt() && std::chrono::steady_clock::now() < buildDeadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::this_thread::sleep_for(std::chrono::seconds(1)); // loaded, and drawing
     ASSERT_TRUE(PressKeysWhenShown(preview, "Escape"));
