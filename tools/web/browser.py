@@ -12,6 +12,9 @@ import threading
 import time
 
 CHROMIUM = "/usr/bin/chromium"
+# On a machine running more than its cores can (many tests at once on few cores), a wait lasts longer in
+# proportion, up to this many times: a page that loads in a second when idle may take a minute then.
+MOST_CROWDING = 8
 # Nothing that reaches for the network.
 FLAGS = [
     "--headless=new", "--no-first-run", "--disable-background-networking", "--disable-component-update",
@@ -24,6 +27,12 @@ BACKENDS = {
     "swiftshader": ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
     "gl": ["--use-angle=gl", "--ignore-gpu-blocklist"],
 }
+
+
+def deadline_after(seconds):
+    """The moment `seconds` from now, stretched by how crowded the machine's cores are."""
+    crowding = min(MOST_CROWDING, max(1.0, os.getloadavg()[0] / (os.cpu_count() or 1)))
+    return time.monotonic() + seconds * crowding
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -114,7 +123,7 @@ class Browser:
         if session:
             request["sessionId"] = session
         os.write(self.to_browser, json.dumps(request).encode() + b"\0")
-        deadline = time.monotonic() + timeout
+        deadline = deadline_after(timeout)
         while True:
             message = self._read_message(deadline)
             if message.get("id") == self.next_id:
@@ -147,13 +156,14 @@ class Browser:
 
     def wait_for(self, expression, timeout):
         """Polls `expression` until it is truthy; returns its value."""
-        deadline = time.monotonic() + timeout
+        started = time.monotonic()
+        deadline = deadline_after(timeout)
         while time.monotonic() < deadline:
             value = self.evaluate(expression)
             if value:
                 return value
             time.sleep(0.1)
-        raise TimeoutError("%s still false after %d s" % (expression, timeout))
+        raise TimeoutError("%s still false after %.0f s" % (expression, time.monotonic() - started))
 
     def screenshot(self, width, height):
         """The top-left width x height pixels of the page as PNG bytes."""
