@@ -389,12 +389,24 @@ TEST_F(PreviewTest, BookmarksOutlastThePreview) {
     again.HandleEvent(KeyDown(SDLK_b)); // cleared
     EXPECT_EQ(again.Marks().All().count(first), 0u);
 
-    std::ofstream(kBookmarksPath) << "120 a good one\nnot a tick\n";
+    // A merge left its markers in the file: it is read as none and never written over, by B or otherwise.
+    const std::string conflicted =
+        "120 a good one\n<<<<<<< HEAD\n130 ours\n=======\n140 theirs\n>>>>>>> other\n";
+    std::ofstream(kBookmarksPath) << conflicted;
     Bookmarks broken(kBookmarksPath);
     std::string error;
     EXPECT_FALSE(broken.Read(error));
     EXPECT_EQ(error, std::string(kBookmarksPath) + ": line 2: not a tick and a label");
     EXPECT_TRUE(broken.All().empty());
+    EXPECT_FALSE(broken.Toggle(150, "new", error));
+    EXPECT_EQ(error, std::string(kBookmarksPath) +
+                         ": line 2: not a tick and a label (left as it is: mend it and start again)");
+    ScriptedPlayback thirdPlayback;
+    Preview third(show, thirdPlayback);
+    third.Begin(first, true);
+    third.HandleEvent(KeyDown(SDLK_b));
+    EXPECT_TRUE(third.Marks().All().empty());
+    EXPECT_EQ(ReadBytes(kBookmarksPath), conflicted);
 }
 
 // Playing a range goes from its out point round to its in point exactly, before a scene loop would; slow

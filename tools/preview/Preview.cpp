@@ -169,12 +169,16 @@ void Preview::Key(const SDL_keysym& key) {
     case SDLK_s:
         SaveShownFrame();
         break;
-    case SDLK_b:
-        if (!bookmarks.Toggle(show.Tick(), "scene " + std::to_string(show.Scene()) + " " +
-                                               show.SceneName(show.Scene()) + " " + ShowClock(show.Tick())))
-            std::printf("show-preview: the bookmarks cannot be written to %s\n", kBookmarksPath);
+    case SDLK_b: {
+        std::string error;
+        if (!bookmarks.Toggle(show.Tick(),
+                              "scene " + std::to_string(show.Scene()) + " " + show.SceneName(show.Scene()) +
+                                  " " + ShowClock(show.Tick()),
+                              error))
+            std::printf("show-preview: no bookmark set or cleared: %s\n", error.c_str());
         Repaint();
         break;
+    }
     case SDLK_LEFTBRACKET:
     case SDLK_RIGHTBRACKET: {
         const int mark =
