@@ -34,7 +34,7 @@ Preview::Preview(PreviewShow& show, Playback& playback)
 
 void Preview::ReadMusic() {
     std::string error;
-    if (!ReadMusicStructure(kMusicStructurePath, music, error))
+    if (!ReadMusicStructure(kMusicStructurePath, show.LastTick(), music, error))
         std::printf("show-preview: the timeline shows no music: %s\n", error.c_str());
 }
 
