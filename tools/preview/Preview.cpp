@@ -372,8 +372,10 @@ void Preview::StopPlayback() {
 }
 
 void Preview::FramePresented() {
-    glFinish(); // the frame's cost is the GL's work on it too, not only the calls that queue it
-    cost.Add(show.DrawMs());
+    if (hudShown) { // the cost it shows is the GL's work on the frame too, not only the calls that queue it;
+        glFinish(); // hidden, the GL is left to draw while the next tick is awaited
+        cost.Add(show.DrawMs());
+    }
     frame.Capture();
     if (frameWatcher)
         frameWatcher();
