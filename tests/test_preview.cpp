@@ -389,12 +389,24 @@ TEST_F(PreviewTest, BookmarksOutlastThePreview) {
     again.HandleEvent(KeyDown(SDLK_b)); // cleared
     EXPECT_EQ(again.Marks().All().count(first), 0u);
 
-    std::ofstream(kBookmarksPath) << "120 a good one\nnot a tick\n";
+    // A merge left its markers in the file: it is read as none and never written over, by B or otherwise.
+    const std::string conflicted =
+        "120 a good one\n<<<<<<< HEAD\n130 ours\n=======\n140 theirs\n>>>>>>> other\n";
+    std::ofstream(kBookmarksPath) << conflicted;
     Bookmarks broken(kBookmarksPath);
     std::string error;
     EXPECT_FALSE(broken.Read(error));
     EXPECT_EQ(error, std::string(kBookmarksPath) + ": line 2: not a tick and a label");
     EXPECT_TRUE(broken.All().empty());
+    EXPECT_FALSE(broken.Toggle(150, "new", error));
+    EXPECT_EQ(error, std::string(kBookmarksPath) +
+                         ": line 2: not a tick and a label (left as it is: mend it and start again)");
+    ScriptedPlayback thirdPlayback;
+    Preview third(show, thirdPlayback);
+    third.Begin(first, true);
+    third.HandleEvent(KeyDown(SDLK_b));
+    EXPECT_TRUE(third.Marks().All().empty());
+    EXPECT_EQ(ReadBytes(kBookmarksPath), conflicted);
 }
 
 // Playing a range goes from its out point round to its in point exactly, before a scene loop would; slow
@@ -472,7 +484,9 @@ TEST_F(PreviewTest, FlashMarksHoldForThePicturesChecked) {
 TEST(PreviewMusicStructure, ReadsTheScoresFileAndRefusesBrokenOnes) {
     MusicStructure music;
     std::string error;
-    ASSERT_TRUE(ReadMusicStructure(SHOW_SOURCE_DIR "/" + std::string(kMusicStructurePath), music, error))
+    const int showTicks = 5053; // the show's length, 2:46.749, in ticks
+    ASSERT_TRUE(
+        ReadMusicStructure(SHOW_SOURCE_DIR "/" + std::string(kMusicStructurePath), showTicks, music, error))
         << error;
     EXPECT_EQ(music.sections.size(), 10u);
     EXPECT_EQ(music.sections[3].name, "main groove");
@@ -492,7 +506,9 @@ TEST(PreviewMusicStructure, ReadsTheScoresFileAndRefusesBrokenOnes) {
         {"section 0 120\n", "line 1: a section needs"},
         {"section 0 120 intro\nbar\n", "line 2: a bar needs"},
         {"bar 0\n", "line 1: a bar before any section"},
-        {"section 0 120 intro\naccent -1\n", "line 2: a accent needs"},
+        {"section 0 120 intro\naccent -1\n", "line 2: an accent needs"},
+        {"section 0 120 intro\nloudness -20 -30\n", "cut short: the loudness covers 2 of the show's 3 ticks"},
+        {"section 0 120 intro\n\nloudness -20 -30 -40\n", "line 2: an empty line"},
         {"section 0 120 intro\nloudness -20 3\n", "line 2: a loudness above full scale"},
         {"section 0 120 intro\nloudness -20 x\n", "line 2: a loudness that is not"},
         {"section 0 120 intro\ntempo 120\n", "line 2: unknown item 'tempo'"},
@@ -500,14 +516,17 @@ TEST(PreviewMusicStructure, ReadsTheScoresFileAndRefusesBrokenOnes) {
     };
     FixtureDir fixture;
     const std::string path = fixture.Path("music.bars");
-    EXPECT_FALSE(ReadMusicStructure(path, music, error));
+    EXPECT_FALSE(ReadMusicStructure(path, 1, music, error));
     EXPECT_EQ(error, path + ": cannot be read");
+    constexpr int kTicks = 3;
     for (const auto& file : broken) {
         std::ofstream(path) << file.text;
-        EXPECT_FALSE(ReadMusicStructure(path, music, error)) << file.text;
+        EXPECT_FALSE(ReadMusicStructure(path, kTicks, music, error)) << file.text;
         EXPECT_NE(error.find(file.error), std::string::npos) << error;
         EXPECT_TRUE(music.Empty()) << file.text;
     }
+    std::ofstream(path) << "section 0 120 intro\nloudness -20 -30 -40\n\n"; // a blank line at the end
+    EXPECT_TRUE(ReadMusicStructure(path, kTicks, music, error)) << error;
 }
 
 TEST(DataWatchFolders, FoldersMadeLaterAreWatched) {

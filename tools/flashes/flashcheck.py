@@ -5,9 +5,10 @@
 
 Prints each scene's worst second for general flashes and for red ones by either definition (flashes,
 field, time), its longest flashing at the limit and its most harmful regular pattern (patterns.py); writes
-the strip plot, the per-tick figures and the preview's marks (marks.py) when asked. Exits with 1, naming the second, the scene and the
-field, when any second has more than three flashes, when a field flashes at more than four transitions a
-second for over 4 s of any 5 s, or when a harmful pattern is held; 2 when the frames could not be read.
+the strip plot, the per-tick figures and the preview's marks (marks.py) when asked. Exits with 1, naming
+the second, the scene and the field, when any second has more than three flashes, when a field flashes at
+more than four transitions a second for over 4 s of any 5 s, or when a harmful pattern is held; 2 when the
+frames could not be read.
 """
 
 import argparse

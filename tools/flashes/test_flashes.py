@@ -324,7 +324,6 @@ class LightFiles(unittest.TestCase):
                 self.assertEqual(run.returncode, status, run.stdout + run.stderr)
 
 
-
 class PreviewMarks(unittest.TestCase):
     """--marks: every picture checked with the CRC-32 of its bytes, then the runs of ticks over and near the
     limit, each within one scene."""

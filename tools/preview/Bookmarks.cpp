@@ -7,11 +7,12 @@
 
 bool Bookmarks::Read(std::string& error) {
     marks.clear();
+    unreadable.clear();
     if (!std::filesystem::exists(path))
         return true;
     std::ifstream in(path);
     if (!in) {
-        error = path + ": cannot be read";
+        error = unreadable = path + ": cannot be read";
         return false;
     }
     std::map<int, std::string> read;
@@ -21,7 +22,7 @@ bool Bookmarks::Read(std::string& error) {
         std::istringstream words(line);
         int tick = 0;
         if (!(words >> tick) || tick < 1) {
-            error = path + ": line " + std::to_string(number) + ": not a tick and a label";
+            error = unreadable = path + ": line " + std::to_string(number) + ": not a tick and a label";
             return false;
         }
         std::getline(words >> std::ws, read[tick]);
@@ -30,7 +31,11 @@ bool Bookmarks::Read(std::string& error) {
     return true;
 }
 
-bool Bookmarks::Toggle(int tick, const std::string& label) {
+bool Bookmarks::Toggle(int tick, const std::string& label, std::string& error) {
+    if (!unreadable.empty()) {
+        error = unreadable + " (left as it is: mend it and start again)";
+        return false;
+    }
     if (marks.erase(tick) == 0)
         marks[tick] = label;
     const std::filesystem::path file(path);
@@ -40,7 +45,11 @@ bool Bookmarks::Toggle(int tick, const std::string& label) {
     std::ofstream out(path);
     for (const auto& [at, text] : marks)
         out << at << ' ' << text << '\n';
-    return !made && out.good();
+    if (made || !out.good()) {
+        error = path + ": cannot be written";
+        return false;
+    }
+    return true;
 }
 
 int Bookmarks::Next(int tick) const {

@@ -12,7 +12,6 @@ namespace {
 constexpr size_t kKeptFrames = 150; // five seconds of ticks
 constexpr int kGraphHeight = 36;    // design pixels for two ticks' time: the tick's line halfway up
 constexpr int kBarWidth = 1;
-const GLfloat kGraphBacking[4] = {0, 0, 0, 0.6f};
 const GLfloat kWithinTick[4] = {0.3f, 0.85f, 0.4f, 0.9f};
 const GLfloat kOverTick[4] = {1, 0.2f, 0.15f, 1};
 const GLfloat kTickLine[4] = {1, 1, 1, 0.6f};
@@ -37,7 +36,7 @@ void FrameCost::Draw(HudText& text, int right, int bottom) const {
     const int width = static_cast<int>(kKeptFrames) * kBarWidth;
     const int left = right - width;
     const int top = bottom - kGraphHeight;
-    FillRect(left, top, width, kGraphHeight, kGraphBacking);
+    FillRect(left, top, width, kGraphHeight, kHudBacking);
     // Oldest on the left.
     for (size_t i = 0; i < costs.size(); ++i) {
         const double cost = costs[(next + i) % costs.size()];

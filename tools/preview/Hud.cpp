@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kMargin = 8; // design pixels between the HUD and the frame's edges
 const GLfloat kNoticeBacking[4] = {0.55f, 0.05f, 0.05f, 0.85f};
 constexpr int kNoticeLines = 4; // a longer notice is cut: the terminal has all of it
 
@@ -41,18 +40,19 @@ void Hud::Draw(const HudState& state) {
     std::string line;
     for (const std::string& part : parts) {
         const std::string longer = line.empty() ? part : line + "  " + part;
-        if (!line.empty() && text.Width(longer) > kScreenWidth - 2 * (kMargin + kHudPadding)) {
-            text.Draw(line, kMargin + kHudPadding, kMargin + kHudPadding + lines++ * text.LineHeight(),
+        if (!line.empty() && text.Width(longer) > kScreenWidth - 2 * (kHudMargin + kHudPadding)) {
+            text.Draw(line, kHudMargin + kHudPadding, kHudMargin + kHudPadding + lines++ * text.LineHeight(),
                       kHudBacking);
             line = part;
         } else {
             line = longer;
         }
     }
-    text.Draw(line, kMargin + kHudPadding, kMargin + kHudPadding + lines++ * text.LineHeight(), kHudBacking);
+    text.Draw(line, kHudMargin + kHudPadding, kHudMargin + kHudPadding + lines++ * text.LineHeight(),
+              kHudBacking);
     DrawTimeline(text, loudness, state);
     if (state.cost)
-        state.cost->Draw(text, kScreenWidth - kMargin, TimelineTop(text) - kHudPadding);
+        state.cost->Draw(text, kScreenWidth - kHudMargin, TimelineTop(text) - kHudPadding);
     DrawNotice(state.notice, lines);
 }
 
@@ -60,16 +60,17 @@ void Hud::DrawNotice(const std::string& notice, int linesAbove) {
     if (!text.Ready() || notice.empty())
         return;
     const Overlay overlay;
-    const size_t columns = static_cast<size_t>((kScreenWidth - 4 * kMargin) / std::max(text.Width("M"), 1));
+    const size_t columns =
+        static_cast<size_t>((kScreenWidth - 4 * kHudMargin) / std::max(text.Width("M"), 1));
     const int lineHeight = text.LineHeight();
-    int y = kMargin + kHudPadding + linesAbove * lineHeight + kHudPadding;
+    int y = kHudMargin + kHudPadding + linesAbove * lineHeight + kHudPadding;
     // Broken at the last space that fits, or mid-word when none does.
     for (size_t at = 0, line = 0; at < notice.size() && line < kNoticeLines; ++line) {
         size_t length = std::min(columns, notice.size() - at);
         const size_t space = notice.rfind(' ', at + length - 1);
         if (at + length < notice.size() && space != std::string::npos && space > at)
             length = space - at + 1;
-        text.Draw(notice.substr(at, length), kMargin + kHudPadding, y, kNoticeBacking);
+        text.Draw(notice.substr(at, length), kHudMargin + kHudPadding, y, kNoticeBacking);
         at += length;
         y += lineHeight;
     }

@@ -19,8 +19,6 @@ const SDL_Color kTextColour = {255, 255, 255, 0};
 
 } // namespace
 
-const GLfloat kHudBacking[4] = {0, 0, 0, 0.6f};
-
 HudText::HudText() {
     Open(kFontPoints);
 }
@@ -80,11 +78,7 @@ const HudText::Line* HudText::Kept(const std::string& text) {
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), kTextColour);
     if (!glyphs)
         return nullptr;
-    Line line{0, glyphs->w, glyphs->h};
-    glGenTextures(1, &line.texture);
-    glBindTexture(GL_TEXTURE_2D, line.texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const Line line{NewNearestTexture(), glyphs->w, glyphs->h};
     // The font's surfaces are 32-bit words of alpha, red, green and blue, rows top first.
     glPixelStorei(GL_UNPACK_ROW_LENGTH, glyphs->pitch / 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -104,19 +98,6 @@ int HudText::Draw(const std::string& text, int x, int y, const GLfloat* backing)
         return 0;
     FillRect(x - kHudPadding, y - kHudPadding, line->width + 2 * kHudPadding, line->height + 2 * kHudPadding,
              backing);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, line->texture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2i(x, y);
-    glTexCoord2f(1, 0);
-    glVertex2i(x + line->width, y);
-    glTexCoord2f(1, 1);
-    glVertex2i(x + line->width, y + line->height);
-    glTexCoord2f(0, 1);
-    glVertex2i(x, y + line->height);
-    glEnd();
-    glDisable(GL_TEXTURE_2D);
+    DrawTexture(line->texture, x, y, line->width, line->height);
     return line->width;
 }

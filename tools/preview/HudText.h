@@ -41,5 +41,4 @@ private:
     std::map<std::string, Line> kept;
 };
 
-extern const GLfloat kHudBacking[4];
 constexpr int kHudPadding = 4; // around the text on its backing

@@ -41,7 +41,7 @@ bool ReadLine(const std::string& line, MusicStructure& structure, std::string& e
         double seconds = -1;
         words >> seconds;
         if (words.fail() || !(words >> std::ws).eof() || !IsShowTime(seconds)) {
-            error = "a " + kind + " needs one time in seconds";
+            error = (kind == "bar" ? "a " : "an ") + kind + " needs one time in seconds";
             return false;
         }
         if (kind == "bar" && structure.sections.empty()) {
@@ -77,7 +77,7 @@ bool MusicStructure::OnTheMusic(int tick) const {
     return NearAny(bars, seconds, reach) || NearAny(accents, seconds, reach);
 }
 
-bool ReadMusicStructure(const std::string& path, MusicStructure& structure, std::string& error) {
+bool ReadMusicStructure(const std::string& path, int ticks, MusicStructure& structure, std::string& error) {
     structure = {};
     std::ifstream in(path);
     if (!in) {
@@ -88,6 +88,8 @@ bool ReadMusicStructure(const std::string& path, MusicStructure& structure, std:
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
+        if (line.empty() && in.peek() == std::char_traits<char>::eof())
+            break; // a blank line at the end, as an editor may leave
         if (!ReadLine(line, read, error)) {
             error = path + ": line " + std::to_string(number) + ": " + error;
             return false;
@@ -95,6 +97,11 @@ bool ReadMusicStructure(const std::string& path, MusicStructure& structure, std:
     }
     if (read.sections.empty() || read.loudness.empty()) {
         error = path + ": " + (read.sections.empty() ? "no sections" : "no loudness");
+        return false;
+    }
+    if (static_cast<int>(read.loudness.size()) < ticks) {
+        error = path + ": cut short: the loudness covers " + std::to_string(read.loudness.size()) +
+                " of the show's " + std::to_string(ticks) + " ticks";
         return false;
     }
     structure = std::move(read);

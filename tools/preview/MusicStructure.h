@@ -26,5 +26,6 @@ struct MusicStructure {
 };
 
 // Reads the file at `path`; false, with the reason ("data/x.bars: line 4: ..."), when it is missing, cut
-// short or not in this form, and then `structure` is left empty.
-bool ReadMusicStructure(const std::string& path, MusicStructure& structure, std::string& error);
+// short (its loudness ends before the show's `ticks`) or not in this form, and then `structure` is left
+// empty.
+bool ReadMusicStructure(const std::string& path, int ticks, MusicStructure& structure, std::string& error);

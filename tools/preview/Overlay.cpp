@@ -39,7 +39,35 @@ Overlay::~Overlay() {
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, unpackBuffer);
 }
 
+const GLfloat kHudBacking[4] = {0, 0, 0, 0.6f};
+
 void FillRect(float left, float top, float width, float height, const GLfloat rgba[4]) {
     glColor4fv(rgba);
     glRectf(left, top, left + width, top + height);
+}
+
+GLuint NewNearestTexture() {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return texture;
+}
+
+void DrawTexture(GLuint texture, float left, float top, float width, float height) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(left, top);
+    glTexCoord2f(1, 0);
+    glVertex2f(left + width, top);
+    glTexCoord2f(1, 1);
+    glVertex2f(left + width, top + height);
+    glTexCoord2f(0, 1);
+    glVertex2f(left, top + height);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
 }

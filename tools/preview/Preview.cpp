@@ -34,7 +34,7 @@ Preview::Preview(PreviewShow& show, Playback& playback)
 
 void Preview::ReadMusic() {
     std::string error;
-    if (!ReadMusicStructure(kMusicStructurePath, music, error))
+    if (!ReadMusicStructure(kMusicStructurePath, show.LastTick(), music, error))
         std::printf("show-preview: the timeline shows no music: %s\n", error.c_str());
 }
 
@@ -169,12 +169,16 @@ void Preview::Key(const SDL_keysym& key) {
     case SDLK_s:
         SaveShownFrame();
         break;
-    case SDLK_b:
-        if (!bookmarks.Toggle(show.Tick(), "scene " + std::to_string(show.Scene()) + " " +
-                                               show.SceneName(show.Scene()) + " " + ShowClock(show.Tick())))
-            std::printf("show-preview: the bookmarks cannot be written to %s\n", kBookmarksPath);
+    case SDLK_b: {
+        std::string error;
+        if (!bookmarks.Toggle(show.Tick(),
+                              "scene " + std::to_string(show.Scene()) + " " + show.SceneName(show.Scene()) +
+                                  " " + ShowClock(show.Tick()),
+                              error))
+            std::printf("show-preview: no bookmark set or cleared: %s\n", error.c_str());
         Repaint();
         break;
+    }
     case SDLK_LEFTBRACKET:
     case SDLK_RIGHTBRACKET: {
         const int mark =
@@ -368,8 +372,10 @@ void Preview::StopPlayback() {
 }
 
 void Preview::FramePresented() {
-    glFinish(); // the frame's cost is the GL's work on it too, not only the calls that queue it
-    cost.Add(show.DrawMs());
+    if (hudShown) { // the cost it shows is the GL's work on the frame too, not only the calls that queue it;
+        glFinish(); // hidden, the GL is left to draw while the next tick is awaited
+        cost.Add(show.DrawMs());
+    }
     frame.Capture();
     if (frameWatcher)
         frameWatcher();

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -250,7 +251,9 @@ int main() {
     MeasureHud(preview, "the whole show");
     for (int zoom = 0; zoom < MostZoom(show.LastTick()); ++zoom)
         preview.HandleEvent(KeyDown(SDLK_EQUALS));
-    MeasureHud(preview, "zoomed in to 60 ticks");
+    const std::string zoomed =
+        "zoomed in to " + std::to_string(show.LastTick() >> MostZoom(show.LastTick())) + " ticks";
+    MeasureHud(preview, zoomed.c_str());
     for (int zoom = 0; zoom < MostZoom(show.LastTick()); ++zoom)
         preview.HandleEvent(KeyDown(SDLK_MINUS));
     MeasureDrag(preview, show);

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kMargin = 8; // design pixels between the timeline and the frame's edges
 constexpr int kSceneBarHeight = 18;
 constexpr int kLoudnessHeight = 40;
 constexpr int kGap = 2;    // between the scene bar and the music under it
@@ -25,12 +24,11 @@ constexpr int kFlashHeight = 5;
 constexpr int kBookmarkWidth = 5;
 constexpr int kBookmarkHeight = 8;
 
-constexpr float kLeft = kMargin;
-constexpr float kWidth = kScreenWidth - 2 * kMargin;
+constexpr float kLeft = kHudMargin;
+constexpr float kWidth = kScreenWidth - 2 * kHudMargin;
 
 const GLfloat kSceneShades[2][4] = {{0.35f, 0.35f, 0.45f, 0.75f}, {0.55f, 0.55f, 0.65f, 0.75f}};
 const GLfloat kLoopedScene[4] = {0.9f, 0.55f, 0.1f, 0.85f};
-const GLfloat kMusicBacking[4] = {0, 0, 0, 0.6f};
 const GLfloat kLoudness[4] = {0.25f, 0.6f, 0.85f, 0.8f};
 const GLfloat kBarLine[4] = {0.8f, 0.9f, 1, 0.35f};
 const GLfloat kSectionLine[4] = {0.8f, 0.9f, 1, 0.9f};
@@ -56,7 +54,7 @@ struct Rows {
 
 Rows RowsFor(const HudText& text) {
     Rows rows;
-    rows.loudnessTop = kScreenHeight - kMargin - kLoudnessHeight;
+    rows.loudnessTop = kScreenHeight - kHudMargin - kLoudnessHeight;
     rows.namesTop = rows.loudnessTop - text.LineHeight();
     rows.sceneTop = rows.namesTop - kGap - kSceneBarHeight;
     rows.numbersTop = rows.sceneTop - text.LineHeight();
@@ -136,7 +134,7 @@ void DrawMusic(HudText& text, LoudnessImage& loudness, const MusicStructure& mus
         const std::string& name = music.sections[section].name;
         if (scale.X(std::min<double>(next, scale.view.last)) - left > text.Width(name) + 3 * kHudPadding)
             text.Draw(name, static_cast<int>(left) + 2 * kHudPadding,
-                      static_cast<int>(rows.namesTop) + kHudPadding, kMusicBacking);
+                      static_cast<int>(rows.namesTop) + kHudPadding, kHudBacking);
     }
     for (double accent : music.accents) {
         const double tick = SecondsToTicks(accent);
@@ -209,10 +207,7 @@ void LoudnessImage::Draw(const std::vector<float>& loudness, TimelineView view, 
     constexpr int kColumns = static_cast<int>(kWidth);
     const bool fresh = texture == 0;
     if (fresh) {
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        texture = NewNearestTexture();
         pixels.resize(static_cast<size_t>(kColumns) * kLoudnessHeight);
     }
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -220,7 +215,7 @@ void LoudnessImage::Draw(const std::vector<float>& loudness, TimelineView view, 
         madeView.first != view.first || madeView.last != view.last) {
         // Rows top first, each pixel the loudness's colour where the column's level reaches, else the
         // backing's: the strip is one quad, its backing included.
-        const uint32_t colour = Rgba(kLoudness), backing = Rgba(kMusicBacking);
+        const uint32_t colour = Rgba(kLoudness), backing = Rgba(kHudBacking);
         for (int column = 0; column < kColumns; ++column) {
             const int height =
                 static_cast<int>(std::lround(kLoudnessHeight * (columnDb(column) - kFloorDb) / -kFloorDb));
@@ -234,19 +229,7 @@ void LoudnessImage::Draw(const std::vector<float>& loudness, TimelineView view, 
                      pixels.data());
         madeFrom = loudness.data(), madeLevels = loudness.size(), madeView = view;
     }
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(left, top);
-    glTexCoord2f(1, 0);
-    glVertex2f(left + kColumns, top);
-    glTexCoord2f(1, 1);
-    glVertex2f(left + kColumns, top + kLoudnessHeight);
-    glTexCoord2f(0, 1);
-    glVertex2f(left, top + kLoudnessHeight);
-    glEnd();
-    glDisable(GL_TEXTURE_2D);
+    DrawTexture(texture, left, top, kColumns, kLoudnessHeight);
 }
 
 int MostZoom(int lastTick) {

@@ -36,9 +36,10 @@ struct TimelineState {
 
 // The ticks that the timeline spans: the span held, else at its zoom: the whole show unzoomed, else a span
 // around the playhead kept within the show, never narrower than kMinViewTicks.
-constexpr int kMinViewTicks = 60; // about two seconds: a bar of the music, tick by tick
+constexpr int kMinViewTicks = 60; // two seconds: at least a bar of the music, tick by tick
 TimelineView ViewOf(const TimelineState& state);
-int MostZoom(int lastTick); // the zoom that shows kMinViewTicks
+// The deepest zoom whose span is still kMinViewTicks or more (78 ticks in this show).
+int MostZoom(int lastTick);
 
 // The music's loudness over the span shown, a design pixel a column, kept in a texture and made again only
 // when the span or the music changes: one quad for the GL to draw, where a quad a column costs it a
