@@ -77,7 +77,8 @@ TEST(PreviewProcess, AnUnusableTemporaryFolderIsNamed) {
 }
 
 // A preview whose end takes longer than the hang limit, as on a machine so busy that it gets a sliver of a
-// core, ends as asked: its end is no hang, and nothing fails in it.
+// core, ends as asked: its end is no hang, and nothing fails in it. Its window is closed, so that it ends by
+// itself (Escape has the supervisor end it at once).
 TEST(PreviewProcess, ASlowEndIsNoHang) {
     FixtureDir fixture;
     fs::remove(fixture.Root() / "data");
@@ -91,7 +92,7 @@ TEST(PreviewProcess, ASlowEndIsNoHang) {
     ShowProcess preview({"LD_PRELOAD=" SLOW_EXIT_MODULE, "SHOW_TEST_EXIT_DELAY=13",
                          "SHOW_PREVIEW_BUILD_DIR=" + fixture.Path("none")},
                         "./preview", fixture.Root().string(), fixture.Path("stdout.txt"));
-    ASSERT_TRUE(PressKeysWhenShown(preview, "Escape"));
+    ASSERT_TRUE(AskToCloseWhenShown(preview));
     EXPECT_EQ(preview.Wait(std::chrono::seconds(300)), 0);
     EXPECT_EQ(preview.Output(), "");
 }

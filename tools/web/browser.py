@@ -5,6 +5,7 @@ import functools
 import http.server
 import json
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -31,7 +32,7 @@ BACKENDS = {
 
 def deadline_after(seconds):
     """The moment `seconds` from now, stretched by how crowded the machine's cores are."""
-    crowding = min(MOST_CROWDING, max(1.0, os.getloadavg()[0] / (os.cpu_count() or 1)))
+    crowding = min(MOST_CROWDING, max(1.0, os.getloadavg()[0] / len(os.sched_getaffinity(0))))
     return time.monotonic() + seconds * crowding
 
 
@@ -108,7 +109,8 @@ class Browser:
 
     def _read_message(self, deadline):
         while b"\0" not in self.buffer:
-            if time.monotonic() > deadline:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.from_browser], [], [], left)[0]:
                 raise TimeoutError("no answer from chromium")
             chunk = os.read(self.from_browser, 1 << 20)
             if not chunk:
